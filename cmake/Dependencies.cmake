@@ -1,0 +1,22 @@
+# Third-party libraries, each wrapped in one target so that only the module using it sees it.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(fmt REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(GTest REQUIRED)
+find_package(Bullet REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+if(NR_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+add_library(nr_bullet INTERFACE)
+target_include_directories(nr_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(nr_bullet INTERFACE ${BULLET_LIBRARIES})
+
+add_library(nr_stb INTERFACE)
+target_include_directories(nr_stb SYSTEM INTERFACE /usr/include/stb)

@@ -1,0 +1,76 @@
+// JsonValue: the engine's own JSON document tree, so that no engine header exposes the parser
+// library. Objects keep their keys in document order (scene data is read in that order).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace nr {
+
+class JsonValue {
+ public:
+  enum class Kind { null, boolean, number, string, array, object };
+  using Member = std::pair<std::string, JsonValue>;
+
+  JsonValue() = default;
+  JsonValue(std::nullptr_t) {}
+  JsonValue(bool b) : kind_(Kind::boolean), bool_(b) {}
+  JsonValue(int v) : kind_(Kind::number), num_(v), integer_(true) {}
+  JsonValue(int64_t v) : kind_(Kind::number), num_(double(v)), integer_(true) {}
+  JsonValue(double v) : kind_(Kind::number), num_(v) {}
+  JsonValue(float v) : kind_(Kind::number), num_(double(v)) {}
+  JsonValue(const char* s) : kind_(Kind::string), str_(s) {}
+  JsonValue(std::string s) : kind_(Kind::string), str_(std::move(s)) {}
+  JsonValue(std::string_view s) : kind_(Kind::string), str_(s) {}
+
+  static JsonValue array() { JsonValue v; v.kind_ = Kind::array; return v; }
+  static JsonValue object() { JsonValue v; v.kind_ = Kind::object; return v; }
+
+  // Parses a document; on failure returns nullopt and says where ("line 3, column 7: ...").
+  static std::optional<JsonValue> parse(std::string_view text, std::string* error = nullptr);
+  std::string dump(int indent = -1) const;
+
+  Kind kind() const { return kind_; }
+  bool is_null() const { return kind_ == Kind::null; }
+  bool is_bool() const { return kind_ == Kind::boolean; }
+  bool is_number() const { return kind_ == Kind::number; }
+  bool is_integer() const { return kind_ == Kind::number && integer_; }
+  bool is_string() const { return kind_ == Kind::string; }
+  bool is_array() const { return kind_ == Kind::array; }
+  bool is_object() const { return kind_ == Kind::object; }
+  const char* kind_name() const;
+
+  bool as_bool() const { return bool_; }
+  double as_number() const { return num_; }
+  const std::string& as_string() const { return str_; }
+
+  // Arrays
+  size_t size() const { return kind_ == Kind::array ? items_.size() : kind_ == Kind::object ? members_.size() : 0; }
+  const JsonValue& operator[](size_t i) const { return items_[i]; }
+  const std::vector<JsonValue>& items() const { return items_; }
+  void push_back(JsonValue v) { items_.push_back(std::move(v)); }
+
+  // Objects
+  const std::vector<Member>& members() const { return members_; }
+  const JsonValue* find(std::string_view key) const;
+  void set(std::string key, JsonValue v);
+  bool contains(std::string_view key) const { return find(key) != nullptr; }
+
+  bool operator==(const JsonValue& o) const;
+
+ private:
+  Kind kind_ = Kind::null;
+  bool bool_ = false;
+  double num_ = 0;
+  bool integer_ = false;
+  std::string str_;
+  std::vector<JsonValue> items_;
+  std::vector<Member> members_;
+};
+
+}  // namespace nr

@@ -1,0 +1,31 @@
+// One reflected field: its name, whether scene data must set it, its codec, and how to reach it
+// inside its owner (a component or a record).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/reflect/field_codec.h"
+
+namespace nr {
+
+enum class Need { optional, required };
+
+struct FieldInfo {
+  std::string name;
+  Need need = Need::optional;
+  const FieldCodec* codec = nullptr;
+  std::function<void*(void*)> address;  // owner pointer (Component* or record*) -> field
+
+  bool required() const { return need == Need::required; }
+  void* in(void* owner) const { return address(owner); }
+  const void* in(const void* owner) const { return address(const_cast<void*>(owner)); }
+};
+
+// Reads an object's keys into the listed fields; unknown keys are errors when ctx.strict.
+void load_fields(const std::vector<FieldInfo>& fields, void* owner, const JsonValue& j, LoadContext& ctx);
+JsonValue save_fields(const std::vector<FieldInfo>& fields, const void* owner);
+void copy_fields(const std::vector<FieldInfo>& fields, void* dst, const void* src, CopyContext& ctx);
+
+}  // namespace nr
