@@ -38,8 +38,8 @@ class Random;
 class LayerTable;
 
 struct WorldOptions {
-  std::string data_dir;             // empty: the build's data folder
-  std::unique_ptr<Clock> clock;     // null: a simulated 60 frames-per-second clock
+  std::string data_dir{};           // empty: the build's data folder
+  std::unique_ptr<Clock> clock{};   // null: a simulated 60 frames-per-second clock
   uint64_t seed = 0;                // 0: seeded from the clock
 };
 

@@ -1,0 +1,5 @@
+#include "recorder.h"
+
+namespace nr::test {
+NR_REGISTER_COMPONENT(Recorder)
+}
