@@ -25,6 +25,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/id.h"
 #include "engine/core/name.h"
@@ -88,6 +89,10 @@ class Component {
   virtual void on_destroy() {}
   virtual void on_trigger_enter(Collider&) {}
   virtual void on_trigger_exit(Collider&) {}
+
+  // The level checker asks each component of loaded scene data for the array sizes and
+  // invariants it demands; each problem is one line ("panels: needs 8 entries, has 6").
+  virtual void check_data(std::vector<std::string>& problems) const { (void)problems; }
 
  private:
   friend class World;

@@ -3,6 +3,8 @@
 // type with World::service<T>().
 #pragma once
 
+#include "engine/json/json_value.h"
+
 namespace nr {
 
 class World;
@@ -17,6 +19,8 @@ class Service {
   virtual void render(World&) {}
   virtual void end_frame(World&) {}      // after deferred destroys and scene switch (durability)
   virtual void scene_unloading(World&) {}  // before a scene's objects are destroyed
+  // What a session dump shows of this service (recorded calls, values); null shows nothing.
+  virtual JsonValue dump_state() const { return nullptr; }
 };
 
 }  // namespace nr

@@ -113,6 +113,7 @@ class World {
   Service& add_service(std::unique_ptr<Service> s);
   template <class S>
   S* service() const;
+  const std::vector<std::unique_ptr<Service>>& services() const { return services_; }
 
   // ---- the call boundary
   template <class F>

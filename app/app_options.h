@@ -1,0 +1,27 @@
+// What the nightrun command line asks for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nr::app {
+
+struct AppOptions {
+  bool headless = false;
+  bool check = false;
+  bool autoplay = false;
+  int level = -1;
+  std::string script;
+  std::string prefs;        // empty: the user's data folder
+  std::string data_dir;     // empty: the build's data folder
+  std::string scene;        // empty: build number 0
+  std::string log_file;
+  std::string config_url;
+  std::string screenshot;
+  double screenshot_at = 0;
+  double seconds = 0;       // headless run length without a script (0: until quit)
+  uint64_t seed = 0;
+  bool quiet = false;
+};
+
+}  // namespace nr::app

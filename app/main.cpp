@@ -1,0 +1,54 @@
+// nightrun: plays the game in a window, or headless (--headless) on the simulated clock; runs
+// session scripts (--script), checks every scene (--check).
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/game_app.h"
+#include "engine/log/log.h"
+#include "engine/scene/scene_checker.h"
+
+int main(int argc, char** argv) {
+  nr::app::AppOptions o;
+  CLI::App cli{"Nightrun: a single-player 3D mission game"};
+  cli.add_flag("--headless", o.headless, "run without a window, on the simulated clock");
+  cli.add_option("--script", o.script, "run a session script (docs/sessions.md), then exit");
+  cli.add_flag("--check", o.check, "load every scene and template and report every problem");
+  cli.add_flag("--autoplay", o.autoplay, "play the game with the built-in pilot");
+  cli.add_option("--level", o.level, "with --autoplay: the level to play");
+  cli.add_option("--prefs", o.prefs, "the preferences database (default: the user's data folder)");
+  cli.add_option("--data", o.data_dir, "the data folder (default: the build's)");
+  cli.add_option("--scene", o.scene, "the first scene (default: build number 0)");
+  cli.add_option("--seconds", o.seconds, "headless: stop after this many seconds");
+  cli.add_option("--seed", o.seed, "seed of the random generator, for repeatable runs");
+  cli.add_option("--log", o.log_file, "also write the log to this file");
+  cli.add_option("--config-url", o.config_url, "base address of the ad configuration server");
+  cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame at --at seconds and exit");
+  cli.add_option("--at", o.screenshot_at, "game time of the screenshot");
+  cli.add_flag("--quiet", o.quiet, "no log on stderr");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (o.quiet) nr::log::set_stderr(false);
+  if (!o.log_file.empty()) nr::log::set_file(o.log_file);
+
+  if (o.check) {
+    nr::app::AppOptions co = o;
+    co.prefs = ":memory:";
+    nr::app::GameApp app(co);
+    auto problems = nr::SceneChecker(app.world()).check_all();
+    for (auto& p : problems) std::cout << p << "\n";
+    std::cout << (problems.empty() ? "all scenes and templates are sound\n"
+                                   : std::to_string(problems.size()) + " problem(s)\n");
+    return problems.empty() ? 0 : 1;
+  }
+
+  if (!o.headless && o.script.empty()) {
+    // The window arrives with the device layer; until then the game plays headless.
+    std::cerr << "nightrun: no window backend in this build; playing headless\n";
+    o.headless = true;
+  }
+  nr::app::GameApp app(o);
+  if (!o.script.empty()) return app.run_script(o.script);
+  if (!app.start()) return 1;
+  return app.run_headless(o.seconds > 0 ? o.seconds : 10.0);
+}

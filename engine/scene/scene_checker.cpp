@@ -1,0 +1,75 @@
+#include "engine/scene/scene_checker.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/world.h"
+#include "engine/reflect/type_info.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/template_library.h"
+
+namespace nr {
+
+namespace {
+
+class Unset : public RefVisitor {
+ public:
+  bool unset = false;
+  void reference(bool was_set, bool) override { unset |= !was_set; }
+};
+
+void check_tree(const GameObject& o, const std::string& file, std::vector<std::string>& out) {
+  for (auto& c : o.components()) {
+    for (const FieldInfo& f : c->type().fields) {
+      if (!f.required()) continue;
+      Unset v;
+      f.codec->visit(f.in(static_cast<const void*>(c.get())), v);
+      if (v.unset)
+        out.push_back(LoadProblem{file, o.path(), c->type().name, f.name, "a required reference is not set"}.to_string());
+    }
+    std::vector<std::string> problems;
+    c->check_data(problems);
+    for (auto& p : problems) out.push_back(LoadProblem{file, o.path(), c->type().name, "", p}.to_string());
+  }
+  for (size_t i = 0; i < o.child_count(); ++i) check_tree(*o.child(i), file, out);
+}
+
+}  // namespace
+
+std::vector<std::string> SceneChecker::check_scene_file(const std::string& path) {
+  std::vector<std::string> out;
+  SceneLoader::Result r = SceneLoader(world_).load_file(path);
+  for (auto& p : r.problems) out.push_back(p.to_string());
+  for (auto& root : r.roots) check_tree(*root, path, out);
+  return out;
+}
+
+std::vector<std::string> SceneChecker::check_all() {
+  std::vector<std::string> out;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (auto& e : fs::directory_iterator(world_.data_dir() + "/scenes", ec))
+    if (e.is_regular_file() && e.path().extension() == ".json" && e.path().stem() != "build")
+      files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  for (auto& f : files) {
+    auto p = check_scene_file(f);
+    out.insert(out.end(), p.begin(), p.end());
+  }
+  // Every build entry must have its file.
+  for (size_t i = 0; i < world_.scenes().build_list().size(); ++i) {
+    const std::string& n = world_.scenes().build_list()[i];
+    if (n.empty() || !fs::exists(world_.scenes().scene_file(n)))
+      out.push_back("scenes/build.json: build number " + std::to_string(i) + " (\"" + n + "\") has no scene file");
+  }
+  for (const std::string& t : world_.templates().names()) {
+    for (auto& p : world_.templates().check(t)) out.push_back(p.to_string());
+    if (const GameObject* root = world_.templates().get(t))
+      check_tree(*root, world_.data_dir() + "/templates/" + t + ".json", out);
+  }
+  return out;
+}
+
+}  // namespace nr

@@ -1,0 +1,67 @@
+// Session scripts: a small text format, one step per line, that drives a world headless — load
+// a scene, set preferences and process-wide values, press a button or call a named operation,
+// move an object, set input, advance time, and expect or dump state. See docs/sessions.md.
+//
+// A script is checked whole before it runs: an unknown command or a wrong number of arguments
+// is reported with its line number. Failed expectations are reported with their line and the
+// run goes on; the runner's result says whether every step held.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/json/json_value.h"
+
+namespace nr {
+
+class World;
+
+struct SessionStep {
+  int line = 0;
+  std::string command;
+  std::vector<std::string> args;
+};
+
+class SessionRunner {
+ public:
+  using Run = std::function<void(SessionRunner&, const SessionStep&)>;
+
+  SessionRunner(World& world, std::ostream& out);
+
+  // Adds a command (modules and the game add theirs: "press", "input", ...).
+  void add_command(std::string name, int min_args, int max_args, std::string usage, Run run);
+
+  // Parses a whole script; on failure returns nullopt and fills `errors` ("line 3: ...").
+  std::optional<std::vector<SessionStep>> parse(std::string_view text, std::vector<std::string>& errors) const;
+  // Runs the steps; returns true when every step held.
+  bool run(const std::vector<SessionStep>& steps);
+  bool run_text(std::string_view text);
+
+  // For commands: report a failed step (keeps the run going).
+  void fail(const SessionStep& step, const std::string& why);
+  World& world() { return world_; }
+  std::ostream& out() { return out_; }
+  JsonValue state() const;
+  const std::vector<std::string>& failures() const { return failures_; }
+
+ private:
+  struct Command {
+    int min_args, max_args;
+    std::string usage;
+    Run run;
+  };
+  void add_builtins();
+
+  World& world_;
+  std::ostream& out_;
+  std::map<std::string, Command, std::less<>> commands_;
+  std::vector<std::string> failures_;
+  size_t log_start_ = 0;
+};
+
+}  // namespace nr

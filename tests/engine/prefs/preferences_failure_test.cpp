@@ -1,0 +1,229 @@
+// Failures of the preferences store's file: damaged files are set aside (never deleted) and
+// reported; a commit that cannot be written keeps the values, is logged once and retried.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/log/log.h"
+#include "engine/prefs/preferences.h"
+#include "engine/prefs/sqlite_database.h"
+#include "temp_dir.h"
+
+namespace nr {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Quiet stderr while a test provokes errors on purpose; the capture still sees every line.
+struct QuietLog {
+  QuietLog() { log::set_stderr(false); }
+  ~QuietLog() { log::set_stderr(true); }
+};
+
+void make_store_file(const std::string& path, int keys) {
+  auto p = Preferences::open(path);
+  for (int i = 0; i < keys; ++i) p->set_string("Key" + std::to_string(i), std::string(300, char('a' + i % 26)));
+  ASSERT_TRUE(p->commit());
+}
+
+// Builds another program's database with plain SQL.
+void make_foreign_database(const std::string& path) {
+  SqliteDatabase db;
+  ASSERT_EQ(db.open(path), 0);
+  ASSERT_EQ(db.exec("CREATE TABLE scores (player TEXT, points INTEGER);"
+                    "INSERT INTO scores VALUES ('pat', 12);"),
+            0)
+      << db.error_message();
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+std::vector<DamageCase> damage_cases() {
+  return {
+      {"garbage bytes",
+       [](const std::string& path) {
+         std::string bytes;
+         for (int i = 0; i < 400; ++i) bytes += "this is not a database " + std::to_string(i) + "\n";
+         test::write_file(path, bytes);
+       }},
+      {"another program's database", make_foreign_database},
+      {"a newer layout of the store",
+       [](const std::string& path) {
+         make_store_file(path, 1);
+         SqliteDatabase db;
+         ASSERT_EQ(db.open(path), 0);
+         ASSERT_EQ(db.exec("PRAGMA user_version = 2"), 0);
+       }},
+      {"corrupted pages",
+       [](const std::string& path) {
+         make_store_file(path, 120);
+         std::string bytes = test::read_file(path);
+         ASSERT_GT(bytes.size(), 4u * 4096u);
+         for (size_t i = 4096; i < 3 * 4096; i += 7) bytes[i] = char(0xA5 ^ (i & 0xFF));
+         test::write_file(path, bytes);
+       }},
+      {"a truncated file",
+       [](const std::string& path) {
+         make_store_file(path, 120);
+         std::string bytes = test::read_file(path);
+         test::write_file(path, bytes.substr(0, bytes.size() / 2));
+       }},
+  };
+}
+
+TEST(PreferencesDamage, ADamagedFileIsSetAsideAndAFreshStoreStarts) {
+  for (const DamageCase& c : damage_cases()) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.sqlite3");
+    c.make(path);
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+    const std::string original = test::read_file(path);
+
+    QuietLog quiet;
+    log::LogCapture capture;
+    auto p = Preferences::open(path);
+    const std::string aside = p->set_aside_path();
+    ASSERT_EQ(aside.rfind(path + ".damaged-", 0), 0u) << aside;
+    EXPECT_EQ(test::read_file(aside), original);  // moved as it was, not repaired or removed
+    EXPECT_TRUE(capture.contains("is damaged")) << capture.joined();
+    EXPECT_TRUE(capture.contains(aside)) << capture.joined();
+
+    EXPECT_EQ(p->dump().dump(), "{}");
+    p->set_int("Level", 4);
+    ASSERT_TRUE(p->commit());
+    p.reset();
+    auto reopened = Preferences::open(path);
+    EXPECT_TRUE(reopened->set_aside_path().empty());
+    EXPECT_EQ(reopened->get_int("Level"), 4);
+    EXPECT_EQ(test::read_file(aside), original);
+  }
+}
+
+TEST(PreferencesDamage, SetAsideNeverOverwritesAnEarlierOne) {
+  test::TempDir dir;
+  const std::string path = dir.file("prefs.sqlite3");
+  QuietLog quiet;
+  std::vector<std::string> asides;
+  for (int round = 0; round < 3; ++round) {  // within one second the names get a number
+    const std::string bytes = "damaged file number " + std::to_string(round) + std::string(2000, '#');
+    test::write_file(path, bytes);
+    asides.push_back(Preferences::open(path)->set_aside_path());
+  }
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(test::read_file(asides[round]).substr(0, 21), "damaged file number " + std::to_string(round));
+    for (int other = 0; other < round; ++other) EXPECT_NE(asides[round], asides[other]);
+  }
+}
+
+// Caps the size of any file this process writes, as a full disk does; puts it back afterwards.
+class FileSizeCap {
+ public:
+  explicit FileSizeCap(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit cap = saved_;
+    cap.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &cap);
+  }
+  ~FileSizeCap() { lift(); }
+  void lift() {
+    if (lifted_) return;
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, old_handler_);
+    lifted_ = true;
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t old_handler_ = SIG_DFL;
+  bool lifted_ = false;
+};
+
+TEST(PreferencesWriteFailure, AFullDiskKeepsTheValuesAndRetries) {
+  test::TempDir dir;
+  const std::string path = dir.file("prefs.sqlite3");
+  auto p = Preferences::open(path);
+  p->set_int("Cash", 10);
+  ASSERT_TRUE(p->commit());
+
+  QuietLog quiet;
+  log::LogCapture capture;
+  const std::string big(512 * 1024, 'z');
+  {
+    FileSizeCap cap(64 * 1024);
+    p->set_string("Big", big);
+    p->set_int("Cash", 20);
+    EXPECT_FALSE(p->commit());
+    p->set_int("Level", 5);
+    EXPECT_FALSE(p->commit());
+    EXPECT_EQ(p->get_int("Cash"), 20);
+    EXPECT_EQ(p->get_string("Big"), big);
+    EXPECT_TRUE(p->has_pending());
+  }
+  EXPECT_EQ(capture.count("cannot save"), 1) << capture.joined();
+  EXPECT_TRUE(p->commit());
+  EXPECT_TRUE(capture.contains("saved to " + path + " again")) << capture.joined();
+  p.reset();
+  auto reopened = Preferences::open(path);
+  EXPECT_EQ(reopened->get_int("Cash"), 20);
+  EXPECT_EQ(reopened->get_int("Level"), 5);
+  EXPECT_EQ(reopened->get_string("Big"), big);
+}
+
+TEST(PreferencesWriteFailure, AFileRemovedUnderTheStoreIsWrittenAnew) {
+  const struct {
+    const char* name;
+    bool whole_folder;
+  } cases[] = {{"the file", false}, {"its folder", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string folder = dir.file("nightrun");
+    const std::string path = folder + "/prefs.sqlite3";
+    auto p = Preferences::open(path);
+    p->set_int("Level", 6);
+    p->set_string("Name", "kept");
+    ASSERT_TRUE(p->commit());
+    if (c.whole_folder) fs::remove_all(folder);
+    else fs::remove(path);
+
+    QuietLog quiet;
+    p->set_int("Cash", 50);
+    EXPECT_TRUE(p->commit());
+    auto reopened = Preferences::open(path);
+    EXPECT_EQ(reopened->get_int("Level"), 6);
+    EXPECT_EQ(reopened->get_string("Name"), "kept");
+    EXPECT_EQ(reopened->get_int("Cash"), 50);
+  }
+}
+
+TEST(PreferencesWriteFailure, AnUnusableLocationKeepsValuesInMemoryUntilItWorks) {
+  test::TempDir dir;
+  const std::string blocker = dir.file("blocked");
+  test::write_file(blocker, "a file where the folder should be");
+  const std::string path = blocker + "/prefs.sqlite3";
+
+  QuietLog quiet;
+  log::LogCapture capture;
+  auto p = Preferences::open(path);
+  p->set_int("Level", 2);
+  p->delete_key("Old");
+  EXPECT_FALSE(p->commit());
+  EXPECT_FALSE(p->commit());
+  EXPECT_EQ(p->get_int("Level"), 2);
+  EXPECT_EQ(capture.count("preferences:"), 1) << capture.joined();
+
+  fs::remove(blocker);
+  EXPECT_TRUE(p->commit());
+  EXPECT_EQ(Preferences::open(path)->get_int("Level"), 2);
+}
+
+}  // namespace
+}  // namespace nr
