@@ -186,17 +186,21 @@ void World::unregister_steps(Component& c) {
     }
 }
 
-void World::run_list(List l, void (Component::*hook)(), const char* step) {
+template <class Hook>
+void World::run_list(List l, Hook hook, const char* step) {
   auto& list = lists_[l];
   const size_t n = list.size();
+  Component* const* items = list.data();
+  // Entries removed during the pass read as null; entries added join the next pass.
   for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+    Component* c = items[i];
     if (!c) continue;
     try {
-      (c->*hook)();
+      hook(c);
     } catch (...) {
       report(c, step, std::current_exception());
     }
+    items = list.data();
   }
   if (list_holes_[l]) {
     size_t w = 0;
@@ -474,13 +478,13 @@ void World::step() {
     float frame_delta = time_.delta_time;
     time_.delta_time = float(fdt);
     time_.in_fixed_step = true;
-    run_list(kFixed, &Component::fixed_update, "fixed_update");
+    run_list(kFixed, [](Component* c) { c->fixed_update(); }, "fixed_update");
     for (auto& s : services_) s->fixed_step(*this);
     time_.in_fixed_step = false;
     time_.delta_time = frame_delta;
   }
 
-  run_list(kUpdate, &Component::update, "update");
+  run_list(kUpdate, [](Component* c) { c->update(); }, "update");
 
   delayed_.run_due(time_.time, [this](DelayedCalls::Entry& e) {
     if (!Liveness::alive(e.target_id) || e.target->destroy_pending_) return;
@@ -494,7 +498,7 @@ void World::step() {
   });
   sequences_.run_due();
 
-  run_list(kLate, &Component::late_update, "late_update");
+  run_list(kLate, [](Component* c) { c->late_update(); }, "late_update");
   for (auto& s : services_) s->after_update(*this);
   for (auto& s : services_) s->render(*this);
 

@@ -140,7 +140,8 @@ class World {
   void disable_component(Component& c);
   void register_steps(Component& c);
   void unregister_steps(Component& c);
-  void run_list(List l, void (Component::*hook)(), const char* step);
+  template <class Hook>
+  void run_list(List l, Hook hook, const char* step);
   void run_starts();
   void finalize_destroy(GameObject& o);
   void finalize_destroy(Component& c);
