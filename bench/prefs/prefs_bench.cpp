@@ -68,9 +68,10 @@ struct RawStore {
     };
     prep("BEGIN IMMEDIATE", &begin);
     prep("COMMIT", &commit);
-    prep("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-         &upsert);
+    prep(
+        "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+        &upsert);
     prep("SELECT type, value FROM prefs WHERE key = ?1", &select);
   }
   ~RawStore() {

@@ -13,8 +13,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine/log/log.h"
@@ -108,16 +110,50 @@ bool read_row(const SqliteStatement& select, Row& row) {
       return true;
     }
     case kTypeFloat:
-      if (ct == CT::null) row.value = std::numeric_limits<float>::quiet_NaN();
-      else if (ct == CT::real || ct == CT::integer) row.value = to_float(select.column_double(2));
-      else return false;
+      if (ct == CT::null)
+        row.value = std::numeric_limits<float>::quiet_NaN();
+      else if (ct == CT::real || ct == CT::integer)
+        row.value = to_float(select.column_double(2));
+      else
+        return false;
       return true;
     case kTypeString:
       if (ct != CT::text) return false;
       row.value = std::string(select.column_text(2));
       return true;
-    default: return false;
+    default:
+      return false;
   }
+}
+
+// Looks at the file before SQLite does: SQLite drops a journal it cannot use beside a file it
+// cannot read, and such a journal is part of what is set aside. A file that does not start as
+// an SQLite database, or an empty file beside a journal, is damaged.
+bool damaged_before_opening(const std::string& path, std::string& reason) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;  // missing (a fresh store) or for SQLite to judge
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec) return false;
+  if (size == 0) {
+    for (const char* suffix : kCompanions) {
+      uintmax_t journal = fs::file_size(path + suffix, ec);
+      if (!ec && journal > 0) {
+        reason = "empty file beside a journal";
+        return true;
+      }
+    }
+    return false;
+  }
+  static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  char head[sizeof kMagic] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.read(head, sizeof head);
+  if (!in) return false;  // unreadable now: opening will say why, and the file stays
+  if (std::memcmp(head, kMagic, sizeof kMagic) != 0) {
+    reason = "file is not a database";
+    return true;
+  }
+  return false;
 }
 
 // Checks an opened file and reads its rows. A file SQLite calls not-a-database or corrupt, a
@@ -148,6 +184,12 @@ Health examine(SqliteDatabase& db, std::vector<Row>& rows, std::string& reason) 
     reason = "not a preferences database";
     return Health::damaged;
   }
+  if (version > kLayoutVersion) {
+    // A newer build's store is not damaged: leave it for that build, keep this session in memory.
+    reason =
+        "it was written by a newer version of the game (layout " + std::to_string(version) + ") and is left as it is";
+    return Health::failed;
+  }
   if (version != kLayoutVersion) {
     reason = "unknown layout version " + std::to_string(version);
     return Health::damaged;
@@ -162,8 +204,10 @@ Health examine(SqliteDatabase& db, std::vector<Row>& rows, std::string& reason) 
   if (!select) return fail(db.error_code());
   Row row;
   while ((rc = select.step()) == SQLITE_ROW) {
-    if (read_row(select, row)) rows.push_back(std::move(row));
-    else log::warn("preferences: ignoring the unreadable stored value of key \"{}\"", row.key);
+    if (read_row(select, row))
+      rows.push_back(std::move(row));
+    else
+      log::warn("preferences: ignoring the unreadable stored value of key \"{}\"", row.key);
   }
   if (rc != SQLITE_DONE) return fail(rc);
   return Health::ok;
@@ -256,8 +300,10 @@ std::string Preferences::default_path() {
   // A relative XDG_DATA_HOME is invalid and ignored.
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/nightrun/prefs.sqlite3";
   std::string home;
-  if (const char* h = std::getenv("HOME"); h && h[0]) home = h;
-  else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  if (const char* h = std::getenv("HOME"); h && h[0])
+    home = h;
+  else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+    home = pw->pw_dir;
   if (home.empty()) return "nightrun/prefs.sqlite3";
   return home + "/.local/share/nightrun/prefs.sqlite3";
 }
@@ -297,7 +343,7 @@ bool Preferences::connect() {
     store->db.set_busy_timeout(kBusyTimeoutMs);
     return examine(store->db, rows, reason);
   };
-  Health health = try_open();
+  Health health = !in_memory && damaged_before_opening(path_, reason) ? Health::damaged : try_open();
   if (health == Health::damaged && !in_memory) {
     store->db.close();
     std::string aside = set_aside(path_);
@@ -467,8 +513,10 @@ int Preferences::write_pending(std::string& error) {
       s.upsert.bind_int(3, *v);
     } else if (const float* f = std::get_if<float>(&node.second.value)) {
       s.upsert.bind_int(2, kTypeFloat);
-      if (std::isnan(*f)) s.upsert.bind_null(3);
-      else s.upsert.bind_double(3, *f);
+      if (std::isnan(*f))
+        s.upsert.bind_null(3);
+      else
+        s.upsert.bind_double(3, *f);
     } else {
       s.upsert.bind_int(2, kTypeString);
       s.upsert.bind_text(3, std::get<std::string>(node.second.value));

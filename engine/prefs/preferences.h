@@ -14,6 +14,7 @@
 // - A damaged file (not a database, corrupted, or not laid out as a preferences store) is never
 //   deleted: open() renames it to "<path>.damaged-<UTC time>" (a numeric suffix when taken),
 //   reports it in the log and through set_aside_path(), and starts a fresh store at the path.
+//   A store written by a newer version of the game is left untouched (values kept in memory).
 // - The store never fails visibly. A commit that cannot be written (disk full, file or folder
 //   removed, location unusable) is logged once, the values stay in memory and the next commit
 //   tries again; a file removed under the store is created anew with every value in memory.
@@ -95,12 +96,12 @@ class Preferences final : public Service {
   std::string path_;
   std::string set_aside_path_;
   Map values_;
-  std::vector<Node*> dirty_;           // map nodes are stable: no copy of the key per write
-  std::vector<std::string> deleted_;   // keys deleted since the last commit
-  bool wipe_ = false;                  // delete_all() since the last commit
+  std::vector<Node*> dirty_;          // map nodes are stable: no copy of the key per write
+  std::vector<std::string> deleted_;  // keys deleted since the last commit
+  bool wipe_ = false;                 // delete_all() since the last commit
   bool connected_once_ = false;
-  bool failing_ = false;               // a failure has been logged; silent until a commit succeeds
-  std::unique_ptr<Store> store_;       // null while the file cannot be used
+  bool failing_ = false;          // a failure has been logged; silent until a commit succeeds
+  std::unique_ptr<Store> store_;  // null while the file cannot be used
 };
 
 }  // namespace nr

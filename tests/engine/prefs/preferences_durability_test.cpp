@@ -1,7 +1,5 @@
 // Durability of the preferences store: a process killed right after a frame keeps that frame's
 // writes, a flush is durable without a frame end, and the file stays sound.
-#include "engine/prefs/preferences.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +7,7 @@
 
 #include <functional>
 
+#include "engine/prefs/preferences.h"
 #include "temp_dir.h"
 
 namespace nr {
@@ -53,8 +52,10 @@ TEST(PreferencesDurability, WritesSurviveAProcessKilledOneFrameLater) {
       p->set_float("SoundVolume", 0.25f);
       p->set_string("Name", "Corvane");
       p->delete_key("Missing");
-      if (c.persist == Persist::frame_end) p->commit();
-      else p->flush();
+      if (c.persist == Persist::frame_end)
+        p->commit();
+      else
+        p->flush();
       // Frame 2: writes the crash may take with it.
       p->set_int("Cash", 200);
       p->set_int("Later", 1);

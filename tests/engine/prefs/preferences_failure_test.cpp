@@ -51,15 +51,9 @@ std::vector<DamageCase> damage_cases() {
          std::string bytes;
          for (int i = 0; i < 400; ++i) bytes += "this is not a database " + std::to_string(i) + "\n";
          test::write_file(path, bytes);
+         test::write_file(path + "-wal", "a journal left beside it");  // moves with it
        }},
       {"another program's database", make_foreign_database},
-      {"a newer layout of the store",
-       [](const std::string& path) {
-         make_store_file(path, 1);
-         SqliteDatabase db;
-         ASSERT_EQ(db.open(path), 0);
-         ASSERT_EQ(db.exec("PRAGMA user_version = 2"), 0);
-       }},
       {"corrupted pages",
        [](const std::string& path) {
          make_store_file(path, 120);
@@ -83,8 +77,9 @@ TEST(PreferencesDamage, ADamagedFileIsSetAsideAndAFreshStoreStarts) {
     test::TempDir dir;
     const std::string path = dir.file("prefs.sqlite3");
     c.make(path);
-    ASSERT_FALSE(fs::exists(path + "-wal"));
     const std::string original = test::read_file(path);
+    const bool has_journal = fs::exists(path + "-wal");
+    const std::string journal = has_journal ? test::read_file(path + "-wal") : "";
 
     QuietLog quiet;
     log::LogCapture capture;
@@ -92,6 +87,9 @@ TEST(PreferencesDamage, ADamagedFileIsSetAsideAndAFreshStoreStarts) {
     const std::string aside = p->set_aside_path();
     ASSERT_EQ(aside.rfind(path + ".damaged-", 0), 0u) << aside;
     EXPECT_EQ(test::read_file(aside), original);  // moved as it was, not repaired or removed
+    if (has_journal) {
+      EXPECT_EQ(test::read_file(aside + "-wal"), journal);
+    }
     EXPECT_TRUE(capture.contains("is damaged")) << capture.joined();
     EXPECT_TRUE(capture.contains(aside)) << capture.joined();
 
@@ -120,6 +118,33 @@ TEST(PreferencesDamage, SetAsideNeverOverwritesAnEarlierOne) {
     EXPECT_EQ(test::read_file(asides[round]).substr(0, 21), "damaged file number " + std::to_string(round));
     for (int other = 0; other < round; ++other) EXPECT_NE(asides[round], asides[other]);
   }
+}
+
+// A newer build's store is its own, not damaged: this build leaves it and runs from memory.
+TEST(PreferencesDamage, ANewerLayoutIsLeftUntouched) {
+  test::TempDir dir;
+  const std::string path = dir.file("prefs.sqlite3");
+  make_store_file(path, 3);
+  {
+    SqliteDatabase db;
+    ASSERT_EQ(db.open(path), 0);
+    ASSERT_EQ(db.exec("PRAGMA user_version = 2"), 0);
+  }
+  const std::string original = test::read_file(path);
+
+  QuietLog quiet;
+  log::LogCapture capture;
+  {
+    auto p = Preferences::open(path);
+    EXPECT_TRUE(p->set_aside_path().empty());
+    EXPECT_TRUE(capture.contains("newer version")) << capture.joined();
+    p->set_int("Level", 1);
+    EXPECT_FALSE(p->commit());
+    EXPECT_EQ(p->get_int("Level"), 1);
+  }
+  EXPECT_EQ(test::read_file(path), original);
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().string(), path) << "nothing set aside or left beside it";
 }
 
 // Caps the size of any file this process writes, as a full disk does; puts it back afterwards.
@@ -191,8 +216,10 @@ TEST(PreferencesWriteFailure, AFileRemovedUnderTheStoreIsWrittenAnew) {
     p->set_int("Level", 6);
     p->set_string("Name", "kept");
     ASSERT_TRUE(p->commit());
-    if (c.whole_folder) fs::remove_all(folder);
-    else fs::remove(path);
+    if (c.whole_folder)
+      fs::remove_all(folder);
+    else
+      fs::remove(path);
 
     QuietLog quiet;
     p->set_int("Cash", 50);

@@ -28,23 +28,32 @@ void expect_holds(const Preferences& p, const std::string& key, const Value& val
   constexpr int32_t kIntDef = -77;
   constexpr float kFloatDef = -7.5f;
   const std::string kStringDef = "default";
-  if (const int32_t* i = std::get_if<int32_t>(&value)) EXPECT_EQ(p.get_int(key, kIntDef), *i);
-  else EXPECT_EQ(p.get_int(key, kIntDef), kIntDef);
+  if (const int32_t* i = std::get_if<int32_t>(&value))
+    EXPECT_EQ(p.get_int(key, kIntDef), *i);
+  else
+    EXPECT_EQ(p.get_int(key, kIntDef), kIntDef);
   if (const float* f = std::get_if<float>(&value)) {
     float got = p.get_float(key, kFloatDef);
-    if (std::isnan(*f)) EXPECT_TRUE(std::isnan(got));
-    else EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(*f)) << got << " vs " << *f;
+    if (std::isnan(*f))
+      EXPECT_TRUE(std::isnan(got));
+    else
+      EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(*f)) << got << " vs " << *f;
   } else {
     EXPECT_EQ(p.get_float(key, kFloatDef), kFloatDef);
   }
-  if (const std::string* s = std::get_if<std::string>(&value)) EXPECT_EQ(p.get_string(key, kStringDef), *s);
-  else EXPECT_EQ(p.get_string(key, kStringDef), kStringDef);
+  if (const std::string* s = std::get_if<std::string>(&value))
+    EXPECT_EQ(p.get_string(key, kStringDef), *s);
+  else
+    EXPECT_EQ(p.get_string(key, kStringDef), kStringDef);
 }
 
 void put(Preferences& p, const std::string& key, const Value& value) {
-  if (const int32_t* i = std::get_if<int32_t>(&value)) p.set_int(key, *i);
-  else if (const float* f = std::get_if<float>(&value)) p.set_float(key, *f);
-  else p.set_string(key, std::get<std::string>(value));
+  if (const int32_t* i = std::get_if<int32_t>(&value))
+    p.set_int(key, *i);
+  else if (const float* f = std::get_if<float>(&value))
+    p.set_float(key, *f);
+  else
+    p.set_string(key, std::get<std::string>(value));
 }
 
 struct Stored {
@@ -107,8 +116,8 @@ TEST(PreferencesValues, MissingKeysReadAsTheDefault) {
 TEST(PreferencesValues, WritingAnotherTypeReplacesValueAndType) {
   test::TempDir dir;
   const std::string path = dir.file("prefs.sqlite3");
-  const std::vector<Value> sequence = {int32_t(5), 0.25f, std::string("text"), int32_t(-3), std::string("again"),
-                                       0.75f};
+  const std::vector<Value> sequence = {int32_t(5),           0.25f, std::string("text"), int32_t(-3),
+                                       std::string("again"), 0.75f};
   for (size_t i = 0; i < sequence.size(); ++i) {
     {
       auto p = Preferences::open(path);
@@ -168,7 +177,8 @@ TEST(PreferencesValues, KeysAreStoredVerbatim) {
       "semi;colon",
       " spaced key ",
       "",
-      "Stra\xC3\x9F" "e",
+      "Stra\xC3\x9F"
+      "e",
   };
   test::TempDir dir;
   const std::string path = dir.file("prefs.sqlite3");
@@ -184,8 +194,10 @@ TEST(PreferencesValues, KeysAreStoredVerbatim) {
   EXPECT_TRUE(p->set_aside_path().empty());
   EXPECT_EQ(p->get_int("Level"), 3);
   for (size_t i = 0; i < keys.size(); ++i) {
-    if (i == 1) EXPECT_FALSE(p->has_key(keys[i]));
-    else EXPECT_EQ(p->get_int(keys[i], -1), int32_t(i) + 100) << "key \"" << keys[i] << "\"";
+    if (i == 1)
+      EXPECT_FALSE(p->has_key(keys[i]));
+    else
+      EXPECT_EQ(p->get_int(keys[i], -1), int32_t(i) + 100) << "key \"" << keys[i] << "\"";
   }
   EXPECT_EQ(p->dump().members().size(), keys.size());  // every key but one, plus "Level"
 }
@@ -209,13 +221,17 @@ class EnvGuard {
       const char* old = std::getenv(name);
       saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
     }
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~EnvGuard() {
     for (auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
   }
 
