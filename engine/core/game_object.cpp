@@ -163,7 +163,10 @@ std::string GameObject::path() const {
       if (c->name_ == name_) ++index;
     }
   }
-  if (index > 0) seg += "[" + std::to_string(index) + "]";
+  if (index > 0) {
+    // Appended piece by piece: g++ 12 misreads "[" + std::string as an overlapping copy.
+    seg.append(1, '[').append(std::to_string(index)).append(1, ']');
+  }
   return parent_ ? parent_->path() + "/" + seg : seg;
 }
 
