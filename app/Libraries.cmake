@@ -1,2 +1,3 @@
 # Every library of the game, linked whole so that every component registration survives.
-nr_link_whole(nightrun nr_core nr_prefs nr_http nr_session nr_game_demo)
+get_property(modules GLOBAL PROPERTY NR_MODULES)
+nr_link_whole(nightrun nr_core ${modules} nr_game)

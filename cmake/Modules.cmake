@@ -1,6 +1,6 @@
-# Helpers for the module layout: one static library per module folder, one test program per
-# test folder. Components register themselves by name at start-up, so programs that load scenes
-# link their libraries whole (nr_link_whole) to keep every registration.
+# Helpers for the module layout: one shared library per module folder, one test program per
+# test folder. Components register themselves by name when their library loads; shared
+# libraries load whole, so every registration survives without linker tricks.
 
 # nr_module(NAME [SOURCES_FROM dir...] [DEPS lib...] [PRIVATE_DEPS lib...])
 function(nr_module name)
@@ -19,14 +19,25 @@ function(nr_module name)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/empty_${name}.cpp "// module ${name} has no sources yet\n")
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/empty_${name}.cpp)
   endif()
-  add_library(nr_${name} STATIC ${srcs})
+  add_library(nr_${name} SHARED ${srcs})
+  set_property(GLOBAL APPEND PROPERTY NR_MODULES nr_${name})
   target_include_directories(nr_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(nr_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
-# nr_link_whole(TARGET lib...): every object of the listed libraries goes into TARGET.
+# nr_link_whole(TARGET lib...): links the libraries and keeps each one loaded even where no
+# symbol of it is used directly, so its component registrations run.
 function(nr_link_whole target)
-  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${ARGN} -Wl,--no-whole-archive ${ARGN})
+  set(libs)
+  foreach(lib ${ARGN})
+    if(lib MATCHES "^nr_game_")
+      set(lib nr_game)
+    endif()
+    list(APPEND libs ${lib})
+  endforeach()
+  list(REMOVE_DUPLICATES libs)
+  target_link_libraries(${target} PRIVATE ${libs})
+  target_link_options(${target} PRIVATE -Wl,--no-as-needed)
 endfunction()
 
 # nr_test(NAME LIBS lib... [WHOLE lib...]): a GoogleTest program from the folder's .cpp files.
@@ -37,7 +48,14 @@ function(nr_test name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(libs)
+  foreach(lib ${T_LIBS})
+    if(lib MATCHES "^nr_game_")
+      set(lib nr_game)
+    endif()
+    list(APPEND libs ${lib})
+  endforeach()
+  target_link_libraries(test_${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock)
   if(T_WHOLE)
     nr_link_whole(test_${name} ${T_WHOLE})
   endif()
@@ -64,7 +82,14 @@ function(nr_bench name)
     return()
   endif()
   add_executable(bench_${name} ${srcs})
-  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+  set(libs)
+  foreach(lib ${B_LIBS})
+    if(lib MATCHES "^nr_game_")
+      set(lib nr_game)
+    endif()
+    list(APPEND libs ${lib})
+  endforeach()
+  target_link_libraries(bench_${name} PRIVATE ${libs} benchmark::benchmark_main)
   if(B_WHOLE)
     nr_link_whole(bench_${name} ${B_WHOLE})
   endif()

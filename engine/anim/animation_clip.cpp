@@ -1,0 +1,29 @@
+// Clip length and checks of clip data.
+#include "engine/anim/animation_clip.h"
+
+#include <algorithm>
+
+namespace nr {
+
+float AnimationClip::duration() const {
+  if (length > 0) return length;
+  float end = 0;
+  for (const AnimationTrack& t : tracks) end = std::max(end, t.end_time());
+  return end;
+}
+
+void AnimationClip::describe(RecordBuilder<AnimationClip>& r) {
+  r.field("name", &AnimationClip::name);
+  r.field("length", &AnimationClip::length);
+  r.field("wrap_mode", &AnimationClip::wrap_mode);
+  r.field("tracks", &AnimationClip::tracks);
+}
+
+std::string AnimationClip::check() const {
+  if (name.empty()) return "a clip needs a name";
+  if (length < 0) return "clip \"" + name + "\" has a negative length";
+  if (!is_valid(wrap_mode)) return "clip \"" + name + "\" has an unknown wrap mode";
+  return {};
+}
+
+}  // namespace nr

@@ -1,0 +1,21 @@
+// QualityLevel: one named level of the quality settings and the detailed settings it brings.
+#pragma once
+
+#include <string>
+
+namespace nr {
+
+enum class AnisotropicFiltering { disable, enable, force_enable };
+
+// Bones that may move one skinned vertex.
+enum class SkinWeights { one_bone = 1, two_bones = 2, four_bones = 4 };
+
+struct QualityLevel {
+  std::string name;
+  AnisotropicFiltering anisotropic_filtering = AnisotropicFiltering::enable;
+  int anti_aliasing = 0;  // samples: 0, 2, 4 or 8
+  int vsync_count = 1;    // 0 off, 1 every frame, 2 every second frame, up to 4
+  SkinWeights skin_weights = SkinWeights::two_bones;
+};
+
+}  // namespace nr
