@@ -1,0 +1,75 @@
+// RectTransform: where a widget sits in its parent's rectangle, as the common engine lays out
+// its UI. Rectangles are in canvas units with x to the right and y up from the parent's
+// lower-left corner; the canvas turns them into screen pixels.
+//
+// Scene data:
+//   "anchorMin", "anchorMax"  [x, y] fractions (0..1) of the parent's rectangle that the
+//                             lower-left and upper-right corners are pinned to
+//   "offsetMin", "offsetMax"  [x, y] canvas units from those anchor points to the lower-left
+//                             and upper-right corners: offsetMin.x is the left inset,
+//                             offsetMax.x the right inset (negative when it lies inside)
+//   "pivot"                   [x, y] fraction of its own rectangle that it turns and scales
+//                             about, and that anchored_position() places
+// Defaults stretch it over the whole parent: anchors [0, 0] and [1, 1], offsets zero, pivot
+// [0.5, 0.5]. A fixed 200 x 80 button centred 100 units below the parent's centre is anchors
+// [0.5, 0.5], offsetMin [-100, -140], offsetMax [100, -60].
+//
+// The offsets are what is stored, so setting one (the level map's insets) reads back exactly.
+// anchored_position() and size_delta() derive from them, as the common engine defines them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/reflect/type_builder.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/vec2.h"
+
+namespace nr {
+
+class RectTransform : public Component {
+  NR_COMPONENT(RectTransform, Component)
+ public:
+  Vec2 anchor_min() const { return anchor_min_; }
+  void set_anchor_min(Vec2 v) { anchor_min_ = v; }
+  Vec2 anchor_max() const { return anchor_max_; }
+  void set_anchor_max(Vec2 v) { anchor_max_ = v; }
+  Vec2 pivot() const { return pivot_; }
+  // Keeps the rectangle where it is (the offsets stay).
+  void set_pivot(Vec2 v) { pivot_ = v; }
+  Vec2 offset_min() const { return offset_min_; }
+  void set_offset_min(Vec2 v) { offset_min_ = v; }
+  Vec2 offset_max() const { return offset_max_; }
+  void set_offset_max(Vec2 v) { offset_max_ = v; }
+
+  // The pivot's position relative to the anchors' reference point (the point between the anchors
+  // at the pivot's fractions).
+  Vec2 anchored_position() const { return offset_min_ + scale(size_delta(), pivot_); }
+  // Moves the rectangle without resizing it.
+  void set_anchored_position(Vec2 p);
+  // How much larger the rectangle is than the span between its anchors.
+  Vec2 size_delta() const { return offset_max_ - offset_min_; }
+  // Resizes about the pivot.
+  void set_size_delta(Vec2 d);
+
+  // This rectangle inside a parent's (both in canvas units).
+  Rect place(const Rect& parent) const;
+  // Its rectangle now, in canvas units of its canvas; its size; and where it is on screen, in
+  // pixels from the window's top-left corner.
+  Rect canvas_rect() const;
+  Vec2 size() const { return canvas_rect().size(); }
+  Rect screen_rect() const;
+
+  void check_data(std::vector<std::string>& problems) const override;
+  static void reflect(TypeBuilder<RectTransform>& t);
+
+ private:
+  Vec2 anchor_min_{0, 0};
+  Vec2 anchor_max_{1, 1};
+  Vec2 offset_min_{0, 0};
+  Vec2 offset_max_{0, 0};
+  Vec2 pivot_{0.5f, 0.5f};
+};
+
+}  // namespace nr

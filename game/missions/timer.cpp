@@ -1,0 +1,7 @@
+#include "game/missions/timer.h"
+
+namespace nr::game {
+
+NR_REGISTER_COMPONENT(Timer)
+
+}  // namespace nr::game
