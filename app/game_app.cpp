@@ -4,11 +4,16 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/audio/audio_system.h"
 #include "engine/http/http_client.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/preferences.h"
+#include "engine/render/quality_settings.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/session/session_runner.h"
+#include "engine/ui/ui_system.h"
 
 namespace nr::app {
 
@@ -19,7 +24,15 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   world_ = std::make_unique<World>(std::move(wo));
   std::string prefs_path = options.prefs.empty() ? Preferences::default_path() : options.prefs;
   world_->add_service(Preferences::open(prefs_path));
+  // Input first: its frame start makes this frame's edges before anything reads them.
+  auto input = std::make_unique<Input>();
+  input->bind_defaults();
+  world_->add_service(std::move(input));
   world_->add_service(std::make_unique<HttpClient>());
+  world_->add_service(std::make_unique<Platform>());
+  world_->add_service(std::make_unique<UiSystem>());
+  world_->add_service(std::make_unique<AudioSystem>(*world_));
+  QualitySettings::of(*world_);
 }
 
 bool GameApp::start() {

@@ -4,12 +4,16 @@
 #include <fstream>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/prefs/preferences.h"
 #include "engine/random/random.h"
 #include "engine/reflect/type_info.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/session/session_globals.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
 
 namespace nr {
 
@@ -352,6 +356,46 @@ void SessionRunner::add_builtins() {
     std::ofstream f(s.args[0]);
     if (!f) return r.fail(s, "cannot write \"" + s.args[0] + "\"");
     f << text << "\n";
+  });
+  // A player's taps, drags and controls.
+  add_command("press", 1, 1, "press PATH   (tap a button, as a player would)",
+              [object_at](SessionRunner& r, const SessionStep& s) {
+                GameObject* o = object_at(r, s, s.args[0]);
+                if (!o) return;
+                auto* b = o->get_component<Button>();
+                if (!b) return r.fail(s, "\"" + s.args[0] + "\" has no Button");
+                if (!UiSystem::of(r.world()).press(*b))
+                  r.fail(s, "\"" + s.args[0] + "\" is not on screen or not interactable");
+              });
+  add_command("click", 2, 2, "click X Y   (a tap at a screen point)", [](SessionRunner& r, const SessionStep& s) {
+    double x, y;
+    if (!parse_number(s.args[0], x) || !parse_number(s.args[1], y)) return r.fail(s, "expected two numbers");
+    if (!UiSystem::of(r.world()).click({float(x), float(y)})) r.fail(s, "nothing to tap there");
+  });
+  add_command("drag", 2, 2, "drag PATH VALUE   (drag a slider to a value)",
+              [object_at](SessionRunner& r, const SessionStep& s) {
+                GameObject* o = object_at(r, s, s.args[0]);
+                if (!o) return;
+                auto* sl = o->get_component<Slider>();
+                double v;
+                if (!sl) return r.fail(s, "\"" + s.args[0] + "\" has no Slider");
+                if (!parse_number(s.args[1], v)) return r.fail(s, "expected a number");
+                if (!UiSystem::of(r.world()).drag_slider(*sl, float(v))) r.fail(s, "the slider cannot be dragged");
+              });
+  add_command("input", 2, 2, "input CONTROL VALUE   (hold a control at a value; 0 lets go)",
+              [](SessionRunner& r, const SessionStep& s) {
+                auto* in = r.world().service<Input>();
+                double v;
+                if (!in) return r.fail(s, "this run has no input");
+                if (!parse_number(s.args[1], v)) return r.fail(s, "expected a number");
+                in->set_control(s.args[0], float(v));
+              });
+  add_command("key", 2, 2, "key NAME down|up", [](SessionRunner& r, const SessionStep& s) {
+    auto* in = r.world().service<Input>();
+    if (!in) return r.fail(s, "this run has no input");
+    if (s.args[1] == "down") in->press_key(s.args[0]);
+    else if (s.args[1] == "up") in->release_key(s.args[0]);
+    else r.fail(s, "expected down or up");
   });
   add_command("quit", 0, 0, "quit", [](SessionRunner& r, const SessionStep&) { r.world().request_quit(); });
 
