@@ -6,26 +6,22 @@
 
 namespace nr {
 
-void DelayedCalls::schedule(Component& target, Name name, const OpInfo* op, double due) {
-  Entry e;
+DelayedCalls::Entry& DelayedCalls::add(Component& target, Name name, double due) {
+  Entry& e = entries_.emplace_back();
   e.due = due;
   e.order = next_order_++;
   e.target = &target;
   e.target_id = target.id();
   e.name = name;
-  e.op = op;
-  entries_.push_back(std::move(e));
+  return e;
+}
+
+void DelayedCalls::schedule(Component& target, Name name, const OpInfo* op, double due) {
+  add(target, name, due).op = op;
 }
 
 void DelayedCalls::schedule(Component& target, Name name, std::function<void()> fn, double due) {
-  Entry e;
-  e.due = due;
-  e.order = next_order_++;
-  e.target = &target;
-  e.target_id = target.id();
-  e.name = name;
-  e.fn = std::move(fn);
-  entries_.push_back(std::move(e));
+  add(target, name, due).fn = std::move(fn);
 }
 
 void DelayedCalls::cancel(const Component& target, Name name) {

@@ -41,6 +41,7 @@ class DelayedCalls {
   void clear() { entries_.clear(); }
 
  private:
+  Entry& add(Component& target, Name name, double due);
   std::vector<Entry> entries_;
   std::vector<Entry> due_;  // reused each frame
   uint64_t next_order_ = 1;

@@ -4,7 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/random/random.h"
-#include "recorder.h"
+#include "tests/support/recorder.h"
 
 namespace nr::test {
 namespace {

@@ -1,7 +1,7 @@
 // The lifecycle order on a small tree, as the engine's object header writes it down.
 #include <gtest/gtest.h>
 
-#include "recorder.h"
+#include "tests/support/recorder.h"
 
 namespace nr::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "recorder.h"
+#include "tests/support/recorder.h"
 
 namespace nr::test {
 NR_REGISTER_COMPONENT(Recorder)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_loader.h"
-#include "recorder.h"
+#include "tests/support/recorder.h"
 
 namespace nr::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/template_library.h"
-#include "recorder.h"
+#include "tests/support/recorder.h"
 
 namespace nr::test {
 namespace {

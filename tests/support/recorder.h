@@ -1,4 +1,5 @@
-// A component that records every lifecycle call into a shared log, for order tests.
+// A component that records every lifecycle call into a shared log, for order tests. Each test
+// program that uses it registers it once (NR_REGISTER_COMPONENT(Recorder) in its own source).
 #pragma once
 
 #include <functional>
