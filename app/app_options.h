@@ -22,6 +22,10 @@ struct AppOptions {
   double seconds = 0;       // headless run length without a script (0: until quit)
   uint64_t seed = 0;
   bool quiet = false;
+  bool window = false;
+  bool no_fps = false;
+  bool fullscreen = false;
+  int max_fps = 60;
 };
 
 }  // namespace nr::app

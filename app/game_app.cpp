@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/audio/audio_system.h"
+#include "engine/device/device_runner.h"
+#include "engine/device/sdl_audio_device.h"
 #include "engine/http/http_client.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -13,6 +15,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/session/session_runner.h"
+#include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 
 namespace nr::app {
@@ -21,6 +24,10 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   WorldOptions wo;
   wo.data_dir = options.data_dir;
   wo.seed = options.seed;
+  // Play in a window runs on the wall clock; headless runs, scripts and screenshots on the
+  // simulated one (a screenshot at --at seconds is then the same picture every time).
+  const bool live = options.window && options.screenshot.empty();
+  if (live) wo.clock = std::make_unique<RealClock>();
   world_ = std::make_unique<World>(std::move(wo));
   std::string prefs_path = options.prefs.empty() ? Preferences::default_path() : options.prefs;
   world_->add_service(Preferences::open(prefs_path));
@@ -31,8 +38,17 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   world_->add_service(std::make_unique<HttpClient>());
   world_->add_service(std::make_unique<Platform>());
   world_->add_service(std::make_unique<UiSystem>());
-  world_->add_service(std::make_unique<AudioSystem>(*world_));
+  AudioSystemOptions audio;
+  if (live) {
+    std::string why;
+    audio.device = SdlAudioDevice::open(why);
+    if (!audio.device) log::warn("no sound output ({}); playing silent", why);
+  }
+  world_->add_service(std::make_unique<AudioSystem>(*world_, std::move(audio)));
   QualitySettings::of(*world_);
+  // Z, X and C reach the game through the platform's key-down test.
+  Input* in = world_->service<Input>();
+  world_->service<Platform>()->set_key_source([in](std::string_view k) { return in->key_down(k); });
 }
 
 bool GameApp::start() {
@@ -62,6 +78,24 @@ int GameApp::run_script(const std::string& path) {
   bool ok = runner.run(*steps);
   if (!ok) std::cerr << path << ": " << runner.failures().size() << " step(s) failed\n";
   return ok ? 0 : 1;
+}
+
+int GameApp::run_window() {
+  DeviceOptions d;
+  d.window.fullscreen = options_.fullscreen;
+  d.max_fps = options_.max_fps;
+  d.show_fps = !options_.no_fps;
+  d.screenshot = options_.screenshot;
+  d.screenshot_at = options_.screenshot_at;
+  DeviceRunner runner(*world_, std::move(d));
+  // The level's pause button: the active button whose click says "Pause".
+  runner.set_pause_button([w = world_.get()]() -> Button* {
+    for (Button* b : w->find_objects_of_type<Button>())
+      for (const EventHandler& h : b->on_click().entries())
+        if (h.argument.kind == ArgKind::string && h.argument.s == "Pause") return b;
+    return nullptr;
+  });
+  return runner.run();
 }
 
 int GameApp::run_headless(double seconds) {

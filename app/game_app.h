@@ -18,6 +18,8 @@ class GameApp {
   bool start();
   int run_script(const std::string& path);
   int run_headless(double seconds);
+  // Plays in a window (or writes the --screenshot) until the player quits.
+  int run_window();
 
  private:
   AppOptions options_;

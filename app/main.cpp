@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame at --at seconds and exit");
   cli.add_option("--at", o.screenshot_at, "game time of the screenshot");
   cli.add_flag("--quiet", o.quiet, "no log on stderr");
+  cli.add_flag("--no-fps", o.no_fps, "hide the frames-per-second readout (F3 toggles it)");
+  cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen (F11 or Alt+Enter toggles it)");
+  cli.add_option("--max-fps", o.max_fps, "the window's frame cap (0: none)");
   CLI11_PARSE(cli, argc, argv);
 
   if (o.quiet) nr::log::set_stderr(false);
@@ -42,13 +45,10 @@ int main(int argc, char** argv) {
     return problems.empty() ? 0 : 1;
   }
 
-  if (!o.headless && o.script.empty()) {
-    // The window arrives with the device layer; until then the game plays headless.
-    std::cerr << "nightrun: no window backend in this build; playing headless\n";
-    o.headless = true;
-  }
+  o.window = (!o.headless || !o.screenshot.empty()) && o.script.empty();
   nr::app::GameApp app(o);
   if (!o.script.empty()) return app.run_script(o.script);
   if (!app.start()) return 1;
+  if (o.window) return app.run_window();
   return app.run_headless(o.seconds > 0 ? o.seconds : 10.0);
 }

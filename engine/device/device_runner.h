@@ -1,0 +1,119 @@
+// The device layer (engine/device): the only code that talks to a window, a GPU or a sound
+// card. DeviceRunner plays a World in a real window:
+//
+//   events (EventPump) -> World::step() [its render step draws: SceneRenderer, UiRenderer]
+//   -> swap -> frame cap
+//
+// Rules:
+// - The window steps the very same World::step() a headless run does, with whatever clock the
+//   world was made with (a RealClock for play). Nothing here changes what the game does; it only
+//   feeds input and draws what the models say.
+// - Drawing happens in the world's render step (RenderSlot): the scene from the main camera
+//   (primitive meshes in their materials' colours, one directional light plus ambient, fog that
+//   closes in at 120 units, no shadows), then the widgets of the UI system laid out for the
+//   window's size (each canvas scales its reference resolution to it), then the
+//   frames-per-second readout when it is on (F3 toggles it; screenshots never show it).
+// - Input: see event_pump.h. Escape taps the level's pause button only while it is on screen
+//   and takes taps; set_pause_button() tells the runner where the level's pause button is.
+// - Losing focus suspends the loop (no steps, sound held) and regaining it resumes where it
+//   was: a RealClock is reset, so the time away never reaches the game.
+// - Screenshots: with `screenshot` set, the frame drawn when game time reaches `screenshot_at`
+//   (or, while the game is paused and its time stands, when unscaled time does) is written as a
+//   PNG and the loop ends. SDL_VIDEODRIVER=offscreen needs no display for this.
+// - Frame cap: at most `max_fps` frames a second (0: none; vsync, where the driver has it,
+//   holds the loop to the display as well). Quality settings' vsync count switches vsync.
+// - Lifetime: the runner must go before its World; the world's RenderSlot stays inert.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/device/event_pump.h"
+#include "engine/device/fps_counter.h"
+#include "engine/device/scene_collector.h"
+#include "engine/device/scene_draw_list.h"
+#include "engine/device/screenshot_writer.h"
+#include "engine/device/sdl_window.h"
+#include "engine/device/ui_geometry.h"
+
+namespace nr {
+
+class World;
+class SceneRenderer;
+class UiRenderer;
+class TextAtlas;
+class RenderSlot;
+class UiSystem;
+
+struct DeviceOptions {
+  WindowOptions window{};
+  int max_fps = 60;
+  bool show_fps = true;
+  std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  SceneLook look{};
+  std::string screenshot{};   // a PNG to write, then the loop ends
+  double screenshot_at = 0;   // seconds of game time
+};
+
+class DeviceRunner {
+ public:
+  DeviceRunner(World& world, DeviceOptions options = {});
+  ~DeviceRunner();
+  DeviceRunner(const DeviceRunner&) = delete;
+  DeviceRunner& operator=(const DeviceRunner&) = delete;
+
+  // The window, its context, the renderers and the font. False, with the reason in `error`.
+  bool open(std::string& error);
+  // The loop, until the window closes, the game quits or the screenshot is written. 0 when all
+  // went well; 1 when the window could not open or the screenshot was not written.
+  int run();
+  // One pass of the loop; false once it should end.
+  bool frame();
+
+  void set_pause_button(EventPump::PauseButtonSource source);
+  void set_show_fps(bool on) { show_fps_ = on; }
+  bool show_fps() const { return show_fps_; }
+
+  // Keeps the pixels of the next frame drawn (tests look at them).
+  void capture_next_frame() { capture_next_ = true; }
+  const FrameCapture& captured() const { return capture_; }
+  bool screenshot_written() const { return shot_written_; }
+
+  SdlWindow* window() { return window_.get(); }
+  EventPump* events() { return events_.get(); }
+  const SceneDrawList& scene_list() const { return scene_list_; }
+  int last_draw_calls() const { return draw_calls_; }
+
+ private:
+  void draw(World& world);
+  void apply_quality();
+  bool screenshot_due() const;
+
+  World& world_;
+  DeviceOptions options_;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<EventPump> events_;
+  std::unique_ptr<TextAtlas> atlas_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_renderer_;
+  RenderSlot* slot_ = nullptr;
+  UiSystem* ui_ = nullptr;
+  SceneCollector collector_;
+  SceneDrawList scene_list_;
+  std::unique_ptr<UiGeometry> ui_geometry_;
+  FpsCounter fps_;
+  FrameCapture capture_;
+  EventPump::PauseButtonSource pending_pause_;
+  std::chrono::steady_clock::time_point next_frame_{};
+  uint64_t quality_version_ = 0;
+  int draw_calls_ = 0;
+  bool show_fps_ = true;
+  bool capture_next_ = false;
+  bool shot_written_ = false;
+  bool finished_ = false;
+  bool audio_held_ = false;
+};
+
+}  // namespace nr

@@ -1,0 +1,127 @@
+// UiRenderer: textures, the UI shader and the batched draws.
+#include "engine/device/ui_renderer.h"
+
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
+
+#include "engine/device/mat4.h"
+#include "engine/device/sprite_generator.h"
+#include "engine/device/text_atlas.h"
+
+namespace nr {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+in vec2 a_position;
+in vec2 a_uv;
+in vec4 a_color;
+uniform mat4 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_screen * vec4(a_position, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)";
+
+}  // namespace
+
+std::unique_ptr<UiRenderer> UiRenderer::create(const GlApi& gl, const TextAtlas* atlas, std::string& error) {
+  std::unique_ptr<UiRenderer> r(new UiRenderer(gl));
+  r->program_ = ShaderProgram::build(gl, kVertex, kFragment, {{0, "a_position"}, {1, "a_uv"}, {2, "a_color"}}, error);
+  if (!r->program_.valid()) return nullptr;
+  r->u_screen_ = r->program_.uniform("u_screen");
+  r->u_texture_ = r->program_.uniform("u_texture");
+
+  r->vao_ = GlResource::make(gl, GlResource::Kind::vertex_array);
+  r->vertices_ = GlResource::make(gl, GlResource::Kind::buffer);
+  gl.BindVertexArray(r->vao_.id());
+  gl.BindBuffer(GL_ARRAY_BUFFER, r->vertices_.id());
+  gl.EnableVertexAttribArray(0);
+  gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, x)));
+  gl.EnableVertexAttribArray(1);
+  gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+  gl.EnableVertexAttribArray(2);
+  gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, r)));
+  gl.BindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  r->texture(UiGeometry::kWhite, 1, 1, false, white);
+  if (atlas) {
+    r->texture(UiGeometry::kText, atlas->width(), atlas->height(), true, atlas->pixels().data());
+  } else {
+    const uint8_t none = 0;
+    r->texture(UiGeometry::kText, 1, 1, true, &none);
+  }
+  for (int s = 0; s < UiGeometry::kTextureCount - UiGeometry::kSprites; ++s) {
+    SpritePicture p = SpriteGenerator::draw(SpriteShape(s));
+    r->texture(UiGeometry::kSprites + s, p.width, p.height, false, p.rgba.data());
+  }
+  return r;
+}
+
+void UiRenderer::texture(int slot, int w, int h, bool coverage, const void* pixels) {
+  const GlApi& gl = gl_;
+  textures_[slot] = GlResource::make(gl, GlResource::Kind::texture);
+  gl.BindTexture(GL_TEXTURE_2D, textures_[slot].id());
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (coverage) {
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    // White glyphs whose alpha is the coverage, so text tints like every other widget.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  } else {
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  }
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void UiRenderer::draw(const UiGeometry& geometry, int width, int height) {
+  const GlApi& gl = gl_;
+  draw_calls_ = 0;
+  const auto& verts = geometry.vertices();
+  if (verts.empty()) return;
+  gl.Viewport(0, 0, width, height);
+  gl.Disable(GL_DEPTH_TEST);
+  gl.Disable(GL_CULL_FACE);
+  gl.Enable(GL_BLEND);
+  gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl.UseProgram(program_.id());
+  const Mat4 screen = Mat4::screen(float(width), float(height));
+  gl.UniformMatrix4fv(u_screen_, 1, GL_FALSE, screen.m);
+  gl.Uniform1i(u_texture_, 0);
+  gl.ActiveTexture(GL_TEXTURE0);
+
+  gl.BindVertexArray(vao_.id());
+  gl.BindBuffer(GL_ARRAY_BUFFER, vertices_.id());
+  const size_t bytes = verts.size() * sizeof(UiVertex);
+  // A fresh store each frame (orphaning): the driver need not wait for last frame's draws.
+  if (bytes > capacity_) capacity_ = bytes * 2;
+  gl.BufferData(GL_ARRAY_BUFFER, gl::Sizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
+  gl.BufferSubData(GL_ARRAY_BUFFER, 0, gl::Sizeiptr(bytes), verts.data());
+  for (const UiBatch& b : geometry.batches()) {
+    gl.BindTexture(GL_TEXTURE_2D, textures_[b.texture].id());
+    gl.DrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    ++draw_calls_;
+  }
+  gl.BindVertexArray(0);
+  gl.Disable(GL_BLEND);
+}
+
+}  // namespace nr

@@ -1,0 +1,6 @@
+// DeviceProbe's registration.
+#include "device_probe.h"
+
+namespace nr::test {
+NR_REGISTER_COMPONENT(DeviceProbe)
+}  // namespace nr::test
