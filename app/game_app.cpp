@@ -16,6 +16,9 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/session/session_runner.h"
 #include "engine/ui/button.h"
+#include "game/services/configuration_handler.h"
+#include "kits/ads/ad_session_commands.h"
+#include "kits/messaging/push_messaging.h"
 #include "engine/ui/ui_system.h"
 
 namespace nr::app {
@@ -29,6 +32,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   const bool live = options.window && options.screenshot.empty();
   if (live) wo.clock = std::make_unique<RealClock>();
   world_ = std::make_unique<World>(std::move(wo));
+  if (!options.config_url.empty()) game::ConfigurationHandler::server_address = options.config_url;
   std::string prefs_path = options.prefs.empty() ? Preferences::default_path() : options.prefs;
   world_->add_service(Preferences::open(prefs_path));
   // Input first: its frame start makes this frame's edges before anything reads them.
@@ -69,6 +73,8 @@ int GameApp::run_script(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   SessionRunner runner(*world_, std::cout);
+  add_ad_session_commands(runner);
+  add_push_session_commands(runner);
   std::vector<std::string> errors;
   auto steps = runner.parse(ss.str(), errors);
   if (!steps) {

@@ -1,0 +1,60 @@
+// ConfigurationHandler: writes the ad identifiers and the ads switch into the hub
+// (CorvaneMonetization) and starts the ad SDKs and the first ads. On its first frame it applies
+// the built-in defaults (the hub's default_ fields); InitializeServerData fetches this app's
+// document from the configuration server and applies it, falling back to the defaults when the
+// server cannot be reached, answers with an error, or sends a document that does not read.
+// The scene must also hold the hub and a CustomLoading (each ad start-up shows the 4-second
+// loading panel with the large banner).
+//
+// Scene fields: url (the request prefix; the server's address + "/nimbrel/adNetwork?"),
+// Android_PlatformId ("1"), iOS_PlatformId ("2", not sent), appId (this app's id at the
+// server), isFirebase (a received document is not read), isDeveloperMode (not read).
+// URL and JSONstring hold the last request address and answer.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/reflect/type_builder.h"
+
+namespace nr::game {
+
+class ConfigurationHandler : public Component {
+  NR_COMPONENT(ConfigurationHandler, Component)
+ public:
+  ConfigurationHandler();
+
+  std::string url;
+  std::string Android_PlatformId = "1";
+  std::string iOS_PlatformId = "2";
+  std::string appId;
+  std::string URL;
+  std::string JSONstring;
+  static Ref<ConfigurationHandler> instance;  // kept for scene wiring; nothing sets it
+  bool isFirebase = false;
+  bool isDeveloperMode = false;
+
+  // The configuration server's base address for this run ("https://host[:port]"), set by
+  // `nightrun --config-url URL` (and the session global "ConfigurationHandler.server_address").
+  // When set it replaces the address part of `url`; empty keeps `url` as the scene has it.
+  static std::string server_address;
+  // The request path after the server's address.
+  static constexpr const char* kRequestPath = "/nimbrel/adNetwork?";
+  // How long the fetch may take before the defaults apply, and the largest document taken.
+  static double request_timeout_seconds;
+  static constexpr size_t kMaxDocumentBytes = 64 * 1024;
+
+  static void reflect(TypeBuilder<ConfigurationHandler>& t);
+  void start() override;
+
+  void InitializeServerData();
+  void DisplayData();
+  void LoadAds();
+
+ private:
+  void settingDefaultData();
+  Sequence processingAdNetworkData();
+  void CustomServerData();
+};
+
+}  // namespace nr::game
