@@ -8,6 +8,11 @@
 //   }
 //   start_sequence("Swing", Swing());
 //
+// g++ 12 destroys a temporary lambda inside a co_await operand twice: a condition that captures
+// anything but `this` by value must be built into a named local first:
+//   auto ready = wait_until([sp] { return sp->done(); });
+//   co_await ready;
+//
 // The first step runs at once. A sequence stopped while it executes (by itself, by a restart of
 // its own name, or by its object being deactivated) is marked dead; its frame is freed only
 // after it has suspended, never while it runs.
