@@ -1,7 +1,133 @@
+// LevelView: publishing the level as the current one, its enemies' start, and the two timed
+// groups of start objects after the briefing.
 #include "game/missions/level_view.h"
+
+#include "engine/core/world.h"
+#include "game/core/game.h"
+#include "game/core/general_model.h"
+#include "game/core/level_model.h"
+#include "game/core/model.h"
+#include "game/missions/destination_info.h"
+#include "kits/fps/ai.h"
 
 namespace nr::game {
 
 NR_REGISTER_COMPONENT(LevelView)
+
+void LevelView::reflect(TypeBuilder<LevelView>& t) {
+  using L = LevelView;
+  t.field("StartingPoint", &L::StartingPoint);
+  t.field("Destinations", &L::Destinations, Need::required);
+  t.field("currentDestination", &L::currentDestination);
+  t.field("totalDestination", &L::totalDestination);
+  t.field("TotalTime", &L::TotalTime);
+  t.field("OneStarDeductionTime", &L::OneStarDeductionTime);
+  t.field("TwoStarDeductionTime", &L::TwoStarDeductionTime);
+  t.field("isStartDelay", &L::isStartDelay);
+  t.field("StartDelayTime", &L::StartDelayTime);
+  t.field("StartingEffectObjects", &L::StartingEffectObjects);
+  t.field("StartingEffectObjects2", &L::StartingEffectObjects2);
+  t.field("ChangeBetweenObjectsTime", &L::ChangeBetweenObjectsTime);
+  t.field("EarnedCash", &L::EarnedCash);
+  t.field("StartingEffects", &L::StartingEffects);
+  t.field("EndingEffects", &L::EndingEffects);
+  t.field("isOpenPermissionMainDoor", &L::isOpenPermissionMainDoor);
+  t.field("isOpenPermissionRoom1", &L::isOpenPermissionRoom1);
+  t.field("isOpenPermissionRoom2", &L::isOpenPermissionRoom2);
+  t.field("isOpenPermissionRoom3", &L::isOpenPermissionRoom3);
+  t.field("isdoorOpenDestination", &L::isdoorOpenDestination);
+  t.field("isroom1doorOpenDestination", &L::isroom1doorOpenDestination);
+  t.field("isroom2doorOpenDestination", &L::isroom2doorOpenDestination);
+  t.field("isroom3doorOpenDestination", &L::isroom3doorOpenDestination);
+  t.field("levelEndTime", &L::levelEndTime);
+  t.field("isForcePosition", &L::isForcePosition);
+  t.field("WaypointPath", &L::WaypointPath);
+  t.field("EnemyPosition", &L::EnemyPosition);
+  t.field("isForcePositionClown", &L::isForcePositionClown);
+  t.field("WaypointPathClown", &L::WaypointPathClown);
+  t.field("EnemyClownPosition", &L::EnemyClownPosition);
+  t.field("isForcePositionDog", &L::isForcePositionDog);
+  t.field("WaypointPathDog", &L::WaypointPathDog);
+  t.field("EnemyDogPosition", &L::EnemyDogPosition);
+  t.field("LevelStartActivation", &L::LevelStartActivation);
+  t.op("ActivateStartingEffect", &L::ActivateStartingEffect);
+  t.op("ActivateFirstGameObjects", &L::ActivateFirstGameObjects);
+  t.op("ActivateSecondGameObjects", &L::ActivateSecondGameObjects);
+  t.op("DeActivateFirstGameObjects", &L::DeActivateFirstGameObjects);
+  t.op("DeActivateSecondGameObjects", &L::DeActivateSecondGameObjects);
+}
+
+namespace {
+
+void set_all_active(const std::vector<Ref<GameObject>>& objects, bool active) {
+  for (const auto& o : objects)
+    if (GameObject* g = o.get()) g->set_active(active);
+}
+
+}  // namespace
+
+void LevelView::on_enable() {
+  totalDestination = int(Destinations->child_count());
+  LevelModel& level = *game().model->level;
+  level.CurrentLevelInfo = this;
+  level.isLevelStartDelay = isStartDelay;
+  level.StartDelayTime = StartDelayTime;
+  set_all_active(LevelStartActivation, true);
+  level.EndTime = levelEndTime;
+
+  // Each enemy is prepared on its own, so that a broken one does not keep the others at the
+  // previous level's spots.
+  GeneralModel& general = *game().model->general;
+  PrepareEnemy("Enemy", general.Enemy.get(), isForcePosition, WaypointPath.get(), EnemyPosition.get());
+  PrepareEnemy("EnemyDog", general.EnemyDog.get(), isForcePositionDog, WaypointPathDog.get(), EnemyDogPosition.get());
+  PrepareEnemy("EnemyClown", general.EnemyClown.get(), isForcePositionClown, WaypointPathClown.get(),
+               EnemyClownPosition.get());
+}
+
+void LevelView::PrepareEnemy(const char* step, GameObject* enemy, bool force, GameObject* route,
+                             GameObject* placement) {
+  // A level the enemy never roams may leave it and its placement out.
+  if (!enemy) return;
+  world().guarded(this, step, [&] {
+    if (force) enemy->set_active(false);
+    if (AI* ai = enemy->get_component_in_children<AI>(true)) ai->set_patrol_route(route);
+    if (placement)
+      enemy->transform().set_position_and_rotation(placement->transform().position(),
+                                                   placement->transform().rotation());
+  });
+}
+
+void LevelView::ActivateStartingEffect() {
+  if (!isStartDelay) return;
+  ActivateFirstGameObjects();
+  invoke("DeActivateFirstGameObjects", StartDelayTime);
+  invoke("DeActivateSecondGameObjects", StartDelayTime);
+}
+
+void LevelView::ActivateFirstGameObjects() {
+  set_all_active(StartingEffectObjects, true);
+  if (StartDelayTime <= ChangeBetweenObjectsTime) ChangeBetweenObjectsTime = StartDelayTime * 0.5f;
+  if (!StartingEffectObjects2.empty()) invoke("ActivateSecondGameObjects", ChangeBetweenObjectsTime);
+}
+
+void LevelView::ActivateSecondGameObjects() {
+  DeActivateFirstGameObjects();
+  set_all_active(StartingEffectObjects2, true);
+}
+
+void LevelView::DeActivateFirstGameObjects() { set_all_active(StartingEffectObjects, false); }
+
+void LevelView::DeActivateSecondGameObjects() { set_all_active(StartingEffectObjects2, false); }
+
+void LevelView::check_data(std::vector<std::string>& problems) const {
+  GameObject* dest = Destinations.get();
+  if (!dest) return;  // a required reference: the loader reports it
+  if (dest->child_count() == 0) problems.push_back("Destinations: the level has no destination");
+  for (size_t i = 0; i < dest->child_count(); ++i)
+    if (!dest->child(i)->get_component<DestinationInfo>())
+      problems.push_back("Destinations: destination " + std::to_string(i) + " (\"" + dest->child(i)->name() +
+                         "\") has no DestinationInfo");
+  if (!StartingPoint.was_set()) problems.push_back("StartingPoint: not set");
+}
 
 }  // namespace nr::game

@@ -1,7 +1,107 @@
+// Timer: the countdown, its two time displays and the medal rating.
 #include "game/missions/timer.h"
+
+#include "engine/core/world.h"
+#include "engine/text/format.h"
+#include "engine/ui/text.h"
+#include "game/core/controller.h"
+#include "game/core/game.h"
+#include "game/core/general_controller.h"
+#include "game/core/level_model.h"
+#include "game/core/model.h"
+#include "game/missions/level_view.h"
 
 namespace nr::game {
 
 NR_REGISTER_COMPONENT(Timer)
+
+void Timer::reflect(TypeBuilder<Timer>& t) {
+  t.field("Time1", &Timer::Time1);
+  t.field("Time2", &Timer::Time2);
+  t.field("TotalTime", &Timer::TotalTime);
+  t.field("timeStart", &Timer::timeStart);
+  t.field("timerText", &Timer::timerText, Need::required);
+  t.field("DialogueTimeText", &Timer::DialogueTimeText, Need::required);
+  t.field("levelnumber", &Timer::levelnumber);
+  t.field("Medals", &Timer::Medals);
+  t.field("DialogueMedals", &Timer::DialogueMedals);
+  t.field("currentMedals", &Timer::currentMedals);
+  t.field("isComplete", &Timer::isComplete);
+  t.field("TimeConsumeInLevel", &Timer::TimeConsumeInLevel);
+  t.op("TimerAgain", &Timer::TimerAgain);
+  t.op("updateTime", &Timer::updateTime);
+  t.op("updateMedals", &Timer::updateMedals);
+}
+
+void Timer::check_data(std::vector<std::string>& problems) const {
+  auto need_three = [&](const char* name, const std::vector<Ref<GameObject>>& v) {
+    if (v.size() < 3)
+      problems.push_back(std::string(name) + ": needs 3 medal widgets (first, second, third), has " +
+                         std::to_string(v.size()));
+    for (size_t i = 0; i < v.size() && i < 3; ++i)
+      if (!v[i].was_set()) problems.push_back(std::string(name) + "[" + std::to_string(i) + "]: not set");
+  };
+  need_three("Medals", Medals);
+  need_three("DialogueMedals", DialogueMedals);
+}
+
+void Timer::start() {
+  LevelView& level = *game().model->level->CurrentLevelInfo;
+  TotalTime = level.TotalTime;
+  Time1 = level.OneStarDeductionTime;
+  Time2 = level.TwoStarDeductionTime;
+  timeStart = TotalTime;
+  isComplete = true;
+}
+
+void Timer::update() {
+  if (!isComplete) return;
+  updateTime();
+  updateMedals();
+}
+
+void Timer::TimerAgain() {
+  isComplete = true;
+  timeStart = kExtraTime;
+}
+
+void Timer::updateTime() {
+  const float d = time().delta_time;
+  timeStart -= d;
+  TimeConsumeInLevel += d;
+  // Minutes and seconds, each of two digits at least; a time that has just passed zero shows
+  // 00:00 rather than a negative minute.
+  format_min_sec(double(timeStart), text_);
+  timerText->set_text(text_);
+  format_min_sec(double(TotalTime - timeStart), text_);
+  DialogueTimeText->set_text(text_);
+}
+
+void Timer::show_medals(std::vector<Ref<GameObject>>& widgets, int count) {
+  at(widgets, 0)->set_active(true);
+  at(widgets, 1)->set_active(count >= 2);
+  if (count == 2) at(widgets, 2)->set_active(false);
+}
+
+void Timer::updateMedals() {
+  const float r = timeStart;
+  if (Time2 < r && r < Time1) {
+    show_medals(Medals, 2);
+    show_medals(DialogueMedals, 2);
+    currentMedals = 2;
+  } else if (0 < r && r < Time2) {
+    // The third widgets keep whatever they show.
+    show_medals(Medals, 1);
+    show_medals(DialogueMedals, 1);
+    currentMedals = 1;
+  } else if (r < 1) {
+    at(Medals, 0)->set_active(false);
+    // Stop before reporting, so a report that fails half-way cannot repeat every frame.
+    isComplete = false;
+    game().controller->general->TimesUp();
+  } else {
+    currentMedals = 3;
+  }
+}
 
 }  // namespace nr::game

@@ -1,0 +1,42 @@
+// ObjectiveController: the briefing texts of the chosen level.
+#include "game/missions/objective_controller.h"
+
+#include "engine/ui/text.h"
+#include "game/menus/level_selection.h"
+
+namespace nr::game {
+
+NR_REGISTER_COMPONENT(ObjectiveController)
+
+void ObjectiveController::reflect(TypeBuilder<ObjectiveController>& t) {
+  using O = ObjectiveController;
+  t.field("Objectives", &O::Objectives);
+  t.field("StoryText", &O::StoryText, Need::required);
+  t.field("bullet1Text", &O::bullet1Text, Need::required);
+  t.field("bullet2Text", &O::bullet2Text, Need::required);
+  t.field("bullet3Text", &O::bullet3Text, Need::required);
+  t.field("missionLineText", &O::missionLineText, Need::required);
+  t.field("line1Text", &O::line1Text, Need::required);
+  t.field("line2Text", &O::line2Text, Need::required);
+  t.field("LevelNumber", &O::LevelNumber);
+  t.op("SetAllTheTexts", &O::SetAllTheTexts);
+}
+
+void ObjectiveController::start() {
+  LevelNumber = LevelSelection::levelSelected;
+  SetAllTheTexts(LevelNumber);
+}
+
+void ObjectiveController::SetAllTheTexts(int val) {
+  // A level without a briefing entry is bad data: reported, and the texts stay as they are.
+  const AllObj& o = at(Objectives, val);
+  StoryText->set_text(o.Story);
+  bullet1Text->set_text(o.bullet1);
+  bullet2Text->set_text(o.bullet2);
+  bullet3Text->set_text(o.bullet3);
+  missionLineText->set_text(o.missionLine);
+  line1Text->set_text(o.line1);
+  line2Text->set_text(o.line2);
+}
+
+}  // namespace nr::game
