@@ -10,6 +10,7 @@
 #include "engine/http/http_client.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/quality_settings.h"
@@ -39,6 +40,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   auto input = std::make_unique<Input>();
   input->bind_defaults();
   world_->add_service(std::move(input));
+  PhysicsWorld::install(*world_);
   world_->add_service(std::make_unique<HttpClient>());
   world_->add_service(std::make_unique<Platform>());
   world_->add_service(std::make_unique<UiSystem>());

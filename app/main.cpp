@@ -6,6 +6,7 @@
 
 #include "app/game_app.h"
 #include "engine/log/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/scene_checker.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     co.prefs = ":memory:";
     nr::app::GameApp app(co);
     auto problems = nr::SceneChecker(app.world()).check_all();
+    for (auto& p : nr::PhysicsWorld::check_settings(app.world())) problems.push_back(p);
     for (auto& p : problems) std::cout << p << "\n";
     std::cout << (problems.empty() ? "all scenes and templates are sound\n"
                                    : std::to_string(problems.size()) + " problem(s)\n");

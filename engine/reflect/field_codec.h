@@ -198,7 +198,10 @@ struct FieldTraits<std::vector<V>> {
     // Elements never move after this, so deferred references may point into them.
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-      ctx.where.push_back("[" + std::to_string(i) + "]");
+      // Appended piece by piece: g++ 12 misreads "[" + std::string as an overlapping copy.
+      std::string at(1, '[');
+      at.append(std::to_string(i)).append(1, ']');
+      ctx.where.push_back(std::move(at));
       FieldTraits<V>::load(v[i], j[i], ctx);
       ctx.where.pop_back();
     }

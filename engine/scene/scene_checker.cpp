@@ -61,7 +61,8 @@ std::vector<std::string> SceneChecker::check_all() {
   // Every build entry must have its file.
   for (size_t i = 0; i < world_.scenes().build_list().size(); ++i) {
     const std::string& n = world_.scenes().build_list()[i];
-    if (n.empty() || !fs::exists(world_.scenes().scene_file(n)))
+    // A null entry keeps its number for a scene this build does not carry.
+    if (!n.empty() && !fs::exists(world_.scenes().scene_file(n)))
       out.push_back("scenes/build.json: build number " + std::to_string(i) + " (\"" + n + "\") has no scene file");
   }
   for (const std::string& t : world_.templates().names()) {

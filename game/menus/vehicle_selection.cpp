@@ -1,6 +1,20 @@
 #include "game/menus/vehicle_selection.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/prefs/preferences.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/session/session_globals.h"
+#include "engine/text/format.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/pref_keys.h"
+#include "game/menus/menu_support.h"
 
 namespace nr::game {
 
@@ -12,5 +26,173 @@ const bool registered = [] {
   return true;
 }();
 }  // namespace
+
+void VehicleSelection::reflect(TypeBuilder<VehicleSelection>& t) {
+  using V = VehicleSelection;
+  t.field("carRotation", &V::carRotation);
+  t.field("RotationSpeed", &V::RotationSpeed);
+  t.field("carPrice", &V::carPrice);
+  t.field("carModels", &V::carModels);
+  t.field("AvailableCash", &V::AvailableCash);
+  t.field("Cars", &V::Cars);
+  t.field("index", &V::index);
+  t.field("CarPriceBox", &V::CarPriceBox, Need::required);
+  t.field("CashText", &V::CashText, Need::required);
+  t.field("PriceText", &V::PriceText, Need::required);
+  t.field("ModelText", &V::ModelText, Need::required);
+  t.field("BuyButton", &V::BuyButton, Need::required);
+  t.field("PlayButton", &V::PlayButton, Need::required);
+  t.field("LockedImage", &V::LockedImage, Need::required);
+  t.field("NotEnoughCash", &V::NotEnoughCash, Need::required);
+  t.field("RewardVideoText", &V::RewardVideoText);
+  t.field("Acceleration", &V::Acceleration, Need::required);
+  t.field("Speed", &V::Speed, Need::required);
+  t.field("Braking", &V::Braking, Need::required);
+  t.field("Suspension", &V::Suspension, Need::required);
+  t.field("ac", &V::ac, Need::required);
+  t.field("ad", &V::ad, Need::required);
+  t.field("btn", &V::btn, Need::required);
+  t.op("right", &V::right);
+  t.op("left", &V::left);
+  t.op("BuyButtonClick", &V::BuyButtonClick);
+  t.op("Play", &V::Play);
+  t.op("Back", &V::Back);
+  t.op("DeactivePanel", &V::DeactivePanel);
+  t.op("ShowRewardedVideo", &V::ShowRewardedVideo);
+  t.op("CheckAllCars", &V::CheckAllCars);
+  t.op("CurrentIndex", &V::CurrentIndex);
+  t.op("BuytheCar", &V::BuytheCar);
+}
+
+void VehicleSelection::check_data(std::vector<std::string>& problems) const {
+  if (Cars.empty()) problems.push_back("Cars: the garage needs at least one car");
+  if (carPrice.size() != Cars.size() || carModels.size() != Cars.size())
+    problems.push_back("carPrice, carModels and Cars need one entry per car (" + std::to_string(carPrice.size()) + ", " +
+                       std::to_string(carModels.size()) + ", " + std::to_string(Cars.size()) + ")");
+  if (!carPrice.empty() && carPrice.back() <= 0)
+    problems.push_back("carPrice: the last price scales the property bars and must be above 0");
+  for (size_t i = 0; i < carPrice.size(); ++i)
+    if (carPrice[i] < 0) problems.push_back("carPrice[" + std::to_string(i) + "]: a price cannot be negative");
+}
+
+void VehicleSelection::awake() { instance = this; }
+
+void VehicleSelection::start() {
+  Preferences& prefs = menu_prefs(world());
+  prefs.set_int(keys::Car(0), 1);
+  // A car number the garage does not have (a store from another roster) shows the nearest car;
+  // "LastUnlocked" itself is left as it is.
+  index = std::clamp(prefs.get_int(keys::kLastUnlocked), 0, std::max(int(Cars.size()) - 1, 0));
+  AvailableCash = prefs.get_int(keys::kCash);
+  CurrentIndex(index);
+  CheckAllCars();
+  // The garage plays at the volumes the player chose, as the other menu screens do.
+  apply_menu_volumes(world(), &*ac);
+}
+
+void VehicleSelection::update() {
+  GameObject* turntable = carRotation.get();
+  if (!turntable) return;
+  Transform& t = turntable->transform();
+  const Vec3 spin = t.forward() * (time().delta_time * float(RotationSpeed));
+  t.set_rotation(Quat::euler(spin) * t.rotation());
+}
+
+void VehicleSelection::Click() { ac->play_one_shot(ad); }
+
+bool VehicleSelection::Owned(int val) const { return menu_prefs(world()).get_int(keys::Car(val)) == 1; }
+
+void VehicleSelection::right() {
+  if (Cars.empty()) return;
+  index = index + 1 >= int(Cars.size()) ? 0 : index + 1;
+  CurrentIndex(index);
+  Click();
+}
+
+void VehicleSelection::left() {
+  if (Cars.empty()) return;
+  index = index - 1 < 0 ? int(Cars.size()) - 1 : index - 1;
+  CurrentIndex(index);
+  Click();
+}
+
+void VehicleSelection::BuyButtonClick() {
+  BuytheCar(index);
+  Click();
+}
+
+void VehicleSelection::Play() {
+  selectedVehicle = index;
+  world().scenes().load("Loading");
+  Click();
+}
+
+void VehicleSelection::Back() {
+  Click();
+  world().scenes().load("LevelSelection");
+}
+
+void VehicleSelection::DeactivePanel(GameObject* obj) {
+  if (obj) obj->set_active(false);
+  Click();
+}
+
+void VehicleSelection::CheckAllCars() {
+  for (int n = 0; n <= kLastRosterCar; ++n)
+    if (!Owned(n)) return;
+  btn->set_active(false);
+}
+
+float VehicleSelection::BarScale(int val) const {
+  if (val == 0) return kFirstCarBars;
+  const int last = carPrice.empty() ? 0 : carPrice.back();
+  if (last == 0) return 0.0f;
+  return float(at(carPrice, val)) / float(last);
+}
+
+void VehicleSelection::CurrentIndex(int val) {
+  for (size_t i = 0; i < Cars.size(); ++i) Cars[i]->set_active(int(i) == val);
+  format_int(at(carPrice, val), PriceText->edit_text());
+  ModelText->set_text(at(carModels, val));
+
+  const bool owned = Owned(val);
+  CarPriceBox->set_active(!owned);
+  BuyButton->set_active(!owned);
+  LockedImage->set_active(!owned);
+  PlayButton->set_active(owned);
+  if (owned)
+    log::info("Car Is Unlocked");
+  else
+    log::info("Car Is Locked");
+
+  const float x = BarScale(val);
+  log::info("Temp {}", format_g7(x));
+  Speed->set_fill_amount(1.2f * x);
+  Acceleration->set_fill_amount(0.8f * x);
+  Braking->set_fill_amount(0.5f * x);
+  Suspension->set_fill_amount(0.7f * x);
+
+  AvailableCash = menu_prefs(world()).get_int(keys::kCash);
+  format_int(AvailableCash, CashText->edit_text());
+}
+
+void VehicleSelection::BuytheCar(int val) {
+  const int price = at(carPrice, val);
+  // A car already in the garage is not sold twice.
+  if (Owned(val)) return;
+  if (AvailableCash < price) {
+    log::info("Not Enough Money");
+    NotEnoughCash->set_active(true);
+    return;
+  }
+  Preferences& prefs = menu_prefs(world());
+  const int64_t left = int64_t(prefs.get_int(keys::kCash)) - price;
+  prefs.set_int(keys::kCash, int32_t(std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max())));
+  prefs.set_int(keys::Car(val), 1);
+  prefs.set_int(keys::kLastUnlocked, val);
+  prefs.flush();
+  CurrentIndex(val);
+}
 
 }  // namespace nr::game
