@@ -116,59 +116,45 @@ size_t write_shortest(double value, char* buf) {
   return size_t(end - buf);
 }
 
+// The text `write` makes of `value`, in place of what `out` held.
+template <class V>
+void assign_written(V value, std::string& out, size_t (*write)(V, char*)) {
+  char buf[kBufSize];
+  out.assign(buf, write(value, buf));
+}
+
+template <class V>
+std::string written(V value, size_t (*write)(V, char*)) {
+  std::string s;
+  assign_written(value, s, write);
+  return s;
+}
+
 }  // namespace
 
-std::string format_g7(float value) {
-  std::string s;
-  format_g7(value, s);
-  return s;
-}
+std::string format_g7(float value) { return written(value, write_g7); }
 
-void format_g7(float value, std::string& out) {
-  char buf[kBufSize];
-  out.assign(buf, write_g7(value, buf));
-}
+void format_g7(float value, std::string& out) { assign_written(value, out, write_g7); }
 
-std::string format_min_sec(int total_seconds) {
-  std::string s;
-  format_min_sec(total_seconds, s);
-  return s;
-}
+std::string format_min_sec(int total_seconds) { return written(total_seconds, write_min_sec); }
 
-void format_min_sec(int total_seconds, std::string& out) {
-  char buf[kBufSize];
-  out.assign(buf, write_min_sec(total_seconds, buf));
-}
+void format_min_sec(int total_seconds, std::string& out) { assign_written(total_seconds, out, write_min_sec); }
 
 std::string format_min_sec(double seconds) { return format_min_sec(whole_seconds(seconds)); }
 
 void format_min_sec(double seconds, std::string& out) { format_min_sec(whole_seconds(seconds), out); }
 
-std::string format_int(int64_t value) {
-  std::string s;
-  format_int(value, s);
-  return s;
-}
+std::string format_int(int64_t value) { return written(value, write_int); }
 
-void format_int(int64_t value, std::string& out) {
-  char buf[kBufSize];
-  out.assign(buf, write_int(value, buf));
-}
+void format_int(int64_t value, std::string& out) { assign_written(value, out, write_int); }
 
 void append_int(std::string& out, int64_t value) {
   char buf[kBufSize];
   out.append(buf, write_int(value, buf));
 }
 
-std::string format_shortest(double value) {
-  std::string s;
-  format_shortest(value, s);
-  return s;
-}
+std::string format_shortest(double value) { return written(value, write_shortest); }
 
-void format_shortest(double value, std::string& out) {
-  char buf[kBufSize];
-  out.assign(buf, write_shortest(value, buf));
-}
+void format_shortest(double value, std::string& out) { assign_written(value, out, write_shortest); }
 
 }  // namespace nr

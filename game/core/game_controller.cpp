@@ -1,6 +1,7 @@
 #include "game/core/game_controller.h"
 
 #include "engine/core/world.h"
+#include "game/core/make_singleton.h"
 #include "game/missions/levels_controller.h"
 #include "game/player/player_controller.h"
 
@@ -25,18 +26,7 @@ void GameController::awake() {
 }
 
 void GameController::MakeSingleton(bool shouldUsePreviousObject, bool shouldDestroyOnLoad) {
-  GameController* current = instance.get();
-  if (!current) {
-    instance = this;
-  } else if (current != this) {
-    if (shouldUsePreviousObject) {
-      world().destroy(object());
-    } else {
-      world().destroy(current->object());
-      instance = this;
-    }
-  }
-  if (!shouldDestroyOnLoad) world().dont_destroy_on_load(object());
+  make_singleton(instance, *this, shouldUsePreviousObject, shouldDestroyOnLoad);
 }
 
 }  // namespace nr::game

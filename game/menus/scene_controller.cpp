@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
+#include "game/core/make_singleton.h"
 
 namespace nr::game {
 
@@ -27,18 +28,7 @@ void SceneController::reflect(TypeBuilder<SceneController>& t) {
 void SceneController::awake() { MakeSingleton(true, false); }
 
 void SceneController::MakeSingleton(bool shouldUsePreviousObject, bool shouldDestroyOnLoad) {
-  SceneController* current = instance.get();
-  if (!current) {
-    instance = this;
-  } else if (current != this) {
-    if (shouldUsePreviousObject) {
-      world().destroy(object());
-    } else {
-      world().destroy(current->object());
-      instance = this;
-    }
-  }
-  if (!shouldDestroyOnLoad) world().dont_destroy_on_load(object());
+  make_singleton(instance, *this, shouldUsePreviousObject, shouldDestroyOnLoad);
 }
 
 int SceneController::getSceneNumber() const { return world().scenes().active_build_index(); }

@@ -57,13 +57,7 @@ void LevelController::ActivateNextDestinationPoint() {
   // A trigger, a pick-up or a door that arrives after the last destination must not win the
   // level again.
   if (level.currentDestination >= level.totalDestination) return;
-  GameObject* dest = level.currentDestination >= 0 ? level.Destinations->child(size_t(level.currentDestination)) : nullptr;
-  if (!dest)
-    throw_scene_error("currentDestination " + std::to_string(level.currentDestination) + " names no destination of " +
-                      level.object().path());
-  auto* info = dest->get_component<DestinationInfo>();
-  if (!info) throw_scene_error("destination " + dest->path() + " has no DestinationInfo");
-  info->DestinationComplete();
+  level.current_destination_info().DestinationComplete();
   level.currentDestination += 1;
   if (level.currentDestination >= level.totalDestination) {
     // The last destination stays active: the level is won.

@@ -119,6 +119,16 @@ void LevelView::DeActivateFirstGameObjects() { set_all_active(StartingEffectObje
 
 void LevelView::DeActivateSecondGameObjects() { set_all_active(StartingEffectObjects2, false); }
 
+DestinationInfo& LevelView::current_destination_info() const {
+  GameObject* dest = currentDestination >= 0 ? Destinations->child(size_t(currentDestination)) : nullptr;
+  if (!dest)
+    throw_scene_error("currentDestination " + std::to_string(currentDestination) + " names no destination of " +
+                      object().path());
+  auto* info = dest->get_component<DestinationInfo>();
+  if (!info) throw_scene_error("destination " + dest->path() + " has no DestinationInfo");
+  return *info;
+}
+
 void LevelView::check_data(std::vector<std::string>& problems) const {
   GameObject* dest = Destinations.get();
   if (!dest) return;  // a required reference: the loader reports it

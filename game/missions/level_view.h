@@ -32,6 +32,8 @@
 
 namespace nr::game {
 
+class DestinationInfo;
+
 class LevelView : public GameElements {
   NR_COMPONENT(LevelView, GameElements)
  public:
@@ -72,6 +74,8 @@ class LevelView : public GameElements {
 
   // Starts the timed start objects ("Ok" on the briefing).
   void ActivateStartingEffect();
+  // The DestinationInfo of the current destination; a scene error says why when there is none.
+  DestinationInfo& current_destination_info() const;
 
   void on_enable() override;
   void check_data(std::vector<std::string>& problems) const override;

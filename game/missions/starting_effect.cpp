@@ -92,14 +92,7 @@ void StartingEffect::ActivatingPlayerAndEnemies() {
   w.guarded(this, "SetTheActiveLevelStartingPosition",
             [this] { game().controller->level->SetTheActiveLevelStartingPosition(); });
   w.guarded(this, "CheckAvailablilty", [this] {
-    LevelView& level = *game().model->level->CurrentLevelInfo;
-    GameObject* dest = level.currentDestination >= 0 ? level.Destinations->child(size_t(level.currentDestination)) : nullptr;
-    if (!dest)
-      throw_scene_error("currentDestination " + std::to_string(level.currentDestination) + " names no destination of " +
-                        level.object().path());
-    auto* info = dest->get_component<DestinationInfo>();
-    if (!info) throw_scene_error("destination " + dest->path() + " has no DestinationInfo");
-    info->CheckAvailablilty();
+    game().model->level->CurrentLevelInfo->current_destination_info().CheckAvailablilty();
   });
 }
 

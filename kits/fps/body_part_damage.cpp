@@ -30,14 +30,7 @@ void BodyPartDamage::ApplyDamage(const Damage& damage) {
 
 void BodyPartDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, GameObject* attacker, bool isPlayer,
                                  bool isExplosion) {
-  Damage d;
-  d.amount = damage;
-  d.attack_dir = attackDir;
-  d.attacker_pos = attackerPos;
-  d.attacker = attacker;
-  d.is_player = isPlayer;
-  d.is_explosion = isExplosion;
-  ApplyDamage(d);
+  ApplyDamage(Damage::of(damage, attackDir, attackerPos, attacker, isPlayer, isExplosion));
 }
 
 }  // namespace nr

@@ -33,13 +33,7 @@ void CharacterDamage::ApplyDamage(const Damage& damage) {
 
 void CharacterDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, GameObject* attacker, bool isPlayer,
                                   bool isExplosion, Rigidbody* hitBody, float bodyForce) {
-  Damage d;
-  d.amount = damage;
-  d.attack_dir = attackDir;
-  d.attacker_pos = attackerPos;
-  d.attacker = attacker;
-  d.is_player = isPlayer;
-  d.is_explosion = isExplosion;
+  Damage d = Damage::of(damage, attackDir, attackerPos, attacker, isPlayer, isExplosion);
   d.hit_body = hitBody;
   d.body_force = bodyForce;
   ApplyDamage(d);

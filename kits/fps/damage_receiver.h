@@ -24,6 +24,10 @@ struct Damage {
   bool is_melee = false;
   Ref<Rigidbody> hit_body;         // the body part's rigid body to push, if any
   float body_force = 0;
+
+  // A hit given as the separate values of a receiver's positional ApplyDamage call.
+  static Damage of(float amount, Vec3 attack_dir, Vec3 attacker_pos, GameObject* attacker, bool is_player,
+                   bool is_explosion);
 };
 
 // The kinds of receiver; the hit rules pick receivers by kind and in a fixed order.

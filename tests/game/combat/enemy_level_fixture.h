@@ -31,30 +31,13 @@
 #include "kits/fps/ai.h"
 #include "kits/fps/fps_player.h"
 #include "kits/fps/fps_rigid_body_walker.h"
+#include "tests/support/hub_level.h"
+#include "tests/support/hub_scene.h"
 
 namespace nr::game::test {
 
 inline std::string enemy_level_json() {
-  auto text = [](const std::string& name, bool active = true) {
-    return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") +
-           R"(, "components": [{"type": "Text"}]})";
-  };
-  auto source = [](const std::string& name) {
-    return R"({"name": ")" + name + R"(", "components": [{"type": "AudioSource", "fields": {"play_on_awake": false}}]})";
-  };
-  std::string panels;
-  for (int i = 0; i < 8; ++i) {
-    std::string children;
-    if (i == 0)
-      children = R"(, "children": [
-        {"name": "Timer", "components": [{"type": "Timer", "fields": {"timerText": "Panels/P0/TimerText",
-          "DialogueTimeText": "Panels/P0/UsedText"}}]}, )" +
-                 text("TimerText") + ", " + text("UsedText") + "]";
-    if (i == 7)
-      children = R"(, "children": [{"name": "Ok", "components": [{"type": "Button", "fields": {"onClick": [
-        {"target": "Hub/Controller", "component": "GeneralController", "operation": "btnEvents", "argument": "Ok"}]}}]}])";
-    panels += std::string(i ? ",\n" : "") + R"({"name": "P)" + std::to_string(i) + R"(", "active": false)" + children + "}";
-  }
+  using namespace hub_scene;
   auto car = [](int n, int x) {
     return R"({"name": "Car)" + std::to_string(n) + R"(", "layer": 10, "active": false, "position": [)" +
            std::to_string(x) + R"(, 0.75, 0], "components": [{"type": "BoxCollider", "fields": {"size": [2, 1.5, 4]}}]})";
@@ -74,77 +57,26 @@ inline std::string enemy_level_json() {
        "children": [{"name": "Flash", "position": [0.3, 1.4, 0.6], "components": [{"type": "Renderer", "enabled": false}]}]})";
   };
 
-  return R"({"objects": [
-  {"name": "Hub", "components": [{"type": "Game", "fields": {"model": "Hub/Model", "view": "Hub/View", "controller": "Hub/Controller"}}],
-   "children": [
-    {"name": "Model", "components": [
-      {"type": "Model", "fields": {"general": "Hub/Model", "ui": "Hub/Model", "level": "Hub/Model", "sounds": "Hub/Model", "hints": "Hub/Model"}},
-      {"type": "GeneralModel", "fields": {
-        "panels": ["Panels/P0", "Panels/P1", "Panels/P2", "Panels/P3", "Panels/P4", "Panels/P5", "Panels/P6", "Panels/P7"],
-        "RateUsDialogue": "UI/RateUs", "player": ["Cars/Car0", "Cars/Car1"], "timer": "Panels/P0/Timer",
-        "TotalCashComplete": "UI/TotalCashComplete", "EarnedCashComplete": "UI/EarnedCashComplete",
-        "TotalCashFailed": "UI/TotalCashFailed", "EarnedCashFailed": "UI/EarnedCashFailed",
-        "GamePlayCash": "UI/GamePlayCash", "GamePlayTotalCash": "UI/GamePlayTotalCash",
-        "skipButton": "UI/Skip", "Enemy": "Enemies/Jason", "EnemyDog": "Enemies/Dog", "EnemyClown": "Enemies/Clown",
-        "RewardVideoPanel": "UI/RewardVideo", "ScreenObjText": "UI/ScreenObjText", "EnemyCameraObj": "UI/EnemyCameras"}},
-      {"type": "UIModel", "fields": {"musics": "UI/MusicSlider", "sounds": "UI/SoundSlider"}},
-      {"type": "LevelModel", "fields": {"FadeInAndOut": "UI/Fade", "levelFailedText": "UI/LevelFailedText",
-        "levelCompleteText": "UI/LevelCompleteText"}},
-      {"type": "SoundModel", "fields": {
-        "CameraSource": "Audio/Camera", "PanelsSource": "Audio/Panels", "LevelsSource": "Audio/Levels",
-        "ButtonSource": "Audio/Button", "OtherSource1": "Audio/Other1", "OtherSource2": "Audio/Other2",
-        "GamePlay": "music_gameplay", "PauseMenu": "music_pause", "LevelComplete": "jingle_level_complete",
-        "LevelFailed": "jingle_level_failed", "LevelFailedJason": "jingle_level_failed_jason",
-        "LevelFailedDog": "jingle_level_failed_dog", "ButtonClick": "button_click", "ObjectiveMenu": "music_objective",
-        "OtherClip1": "engine_loop", "OtherClip2": "danger_alarm"}},
-      {"type": "HintModel", "fields": {"HintBox": "UI/HintBox", "hintText": "UI/HintText", "CashBox": "UI/CashBox", "CashBoxText": "UI/CashBoxText"}}]},
-    {"name": "View", "components": [{"type": "View", "fields": {"level": "Levels"}}]},
-    {"name": "Controller", "components": [
-      {"type": "Controller", "fields": {"general": "Hub/Controller", "level": "Hub/Controller", "sound": "Hub/Controller",
-        "camera": "Hub/Controller", "hint": "Hub/Controller", "change": "Hub/Controller"}},
-      {"type": "GeneralController"}, {"type": "LevelController"}, {"type": "SoundController"},
-      {"type": "CameraController"}, {"type": "HintController"},
-      {"type": "PlayerChange", "fields": {"Players": ["Cars/Car0", "Soldier"],
-        "Enemies": ["Enemies/Jason", "Enemies/Dog", "Enemies/Clown"], "UI": ["UI/DrivingControls", "UI/FootControls"],
-        "ThirdPersonCam": "ThirdPersonCam",
-        "EnemyCameras": ["UI/EnemyCameras/Jason", "UI/EnemyCameras/Dog", "UI/EnemyCameras/Clown"],
-        "DeathAnimations": ["Deaths/Jason", "Deaths/Dog", "Deaths/Clown"], "CameraScitchBtn": "UI/CameraSwitch"}}]},
-    {"name": "GC", "components": [{"type": "GameController", "fields": {"fpsCamera": "Soldier/Body/FPSCamera"}}]}]},
-  {"name": "Levels", "components": [{"type": "Levels"}], "children": [
-    {"name": "L0", "active": false, "components": [{"type": "LevelView", "fields": {
-      "StartingPoint": "Levels/L0/Start", "Destinations": "Levels/L0/Destinations", "TotalTime": 300,
+  return scene({
+      hub({.cars = 2,
+           .player_change_fields = on_foot_fields("DrivingControls"),
+           .children = R"({"name": "GC", "components": [{"type": "GameController", "fields": {"fpsCamera": "Soldier/Body/FPSCamera"}}]})"}),
+      levels(level_view(0, R"("TotalTime": 300,
       "OneStarDeductionTime": 200, "TwoStarDeductionTime": 100, "EarnedCash": 100,
-      "StartingEffects": "Levels/L0/Opening", "EndingEffects": "Levels/L0/Opening"}}],
-     "children": [
-      {"name": "Start", "position": [0, 0.75, 0]},
+      "StartingEffects": "Levels/L0/Opening", "EndingEffects": "Levels/L0/Opening")",
+                        R"({"name": "Start", "position": [0, 0.75, 0]},
       {"name": "Opening", "active": false, "components": [{"type": "StartingEffect", "fields": {"isStartingEffect": true}}]},
       {"name": "Destinations", "children": [
         {"name": "D0", "active": false, "components": [{"type": "DestinationInfo"}]},
-        {"name": "D1", "active": false, "components": [{"type": "DestinationInfo"}]}]}]}]},
-  {"name": "Panels", "children": [)" +
-         panels + R"(]},
-  {"name": "UI", "children": [
-    {"name": "RateUs", "active": false}, {"name": "RewardVideo", "active": false},
-    )" + text("TotalCashComplete") +
-         ", " + text("EarnedCashComplete") + ", " + text("TotalCashFailed") + ", " + text("EarnedCashFailed") + ", " +
-         text("GamePlayCash") + ", " + text("GamePlayTotalCash") + ", " + text("ScreenObjText") + ", " +
-         text("LevelFailedText", false) + ", " + text("LevelCompleteText", false) + ", " + text("HintText") + ", " +
-         text("CashBoxText") + R"(,
-    {"name": "HintBox", "active": false}, {"name": "CashBox", "active": false}, {"name": "Skip", "active": false},
-    {"name": "DrivingControls"}, {"name": "FootControls", "active": false},
-    {"name": "EnemyCameras", "active": false, "children": [{"name": "Jason", "active": false}, {"name": "Dog", "active": false}, {"name": "Clown", "active": false}]},
-    {"name": "CameraSwitch", "active": false},
-    {"name": "Fade", "components": [{"type": "Animator", "fields": {"parameters": [{"name": "isAgain", "type": "bool"}]}}]},
-    {"name": "MusicSlider", "components": [{"type": "Slider"}]},
-    {"name": "SoundSlider", "components": [{"type": "Slider"}]}]},
-  {"name": "Audio", "children": [)" +
-         source("Camera") + ", " + source("Panels") + ", " + source("Levels") + ", " + source("Button") + ", " +
-         source("Other1") + ", " + source("Other2") + R"(]},
-  {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [600, 1, 600]}}]},
-  {"name": "Cars", "children": [)" +
-         car(0, 0) + ", " + car(1, 6) + R"(]},
-  {"name": "ThirdPersonCam", "active": false},
-  {"name": "Soldier", "active": false, "children": [
+        {"name": "D1", "active": false, "components": [{"type": "DestinationInfo"}]}]})")),
+      panels([](int i) { return i == 0 ? timer_children(false) : i == 7 ? ok_button() : ""; }),
+      group("UI", join({ui_records(), R"({"name": "Skip", "active": false})", on_foot_ui("DrivingControls"), fade(),
+                        sliders()})),
+      audio(),
+      R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [600, 1, 600]}}]})",
+      group("Cars", join({car(0, 0), car(1, 6)})),
+      R"({"name": "ThirdPersonCam", "active": false})",
+      R"({"name": "Soldier", "active": false, "children": [
     {"name": "Body", "layer": 11, "position": [0, 1, 0], "components": [
       {"type": "Rigidbody"}, {"type": "CapsuleCollider"}, {"type": "FirstPersonBody"},
       {"type": "FPSRigidBodyWalker", "fields": {"leanObj": "Soldier/Body/Lean"}},
@@ -155,24 +87,19 @@ inline std::string enemy_level_json() {
         {"type": "SphereCollider", "fields": {"radius": 0.25}}, {"type": "LeanColliderDamage"}]},
       {"name": "FPSCamera", "components": [{"type": "CameraControl", "fields": {"playerObj": "Soldier/Body",
         "weaponObj": "Soldier/Body/FPSCamera/Weapons"}}],
-       "children": [{"name": "Weapons", "components": [{"type": "PlayerWeapons"}]}]}]}]},
-  {"name": "Enemies", "children": [)" +
-         enemy("Jason", "Untagged", 0) + ", " + enemy("Dog", "dog", 0) + ", " + enemy("Clown", "clown", 0) + R"(]},
-  {"name": "Deaths", "children": [
-    {"name": "Jason", "active": false}, {"name": "Dog", "active": false}, {"name": "Clown", "active": false}]}
-]})";
+       "children": [{"name": "Weapons", "components": [{"type": "PlayerWeapons"}]}]}]}]})",
+      group("Enemies", join({enemy("Jason", "Untagged", 0), enemy("Dog", "dog", 0), enemy("Clown", "clown", 0)})),
+      deaths(),
+  });
 }
 
 // The level loaded with physics, preferences in memory ("SoundVolume" 1), headless audio with
 // the game's clips, UI and platform; "Ok" pressed and the controls handed over, the first car
 // shown at the start. The enemies are still hidden.
-class EnemyLevel : public ::testing::Test {
+class EnemyLevel : public hub_scene::HubLevelTest {
  protected:
   void SetUp() override {
-    log::set_stderr(false);
-    LevelSelection::levelSelected = 0;
-    LevelSelection::isTimeUp = false;
-    VehicleSelection::selectedVehicle = 0;
+    HubLevelTest::SetUp();
     WorldOptions o;
     o.seed = 5;
     world = std::make_unique<World>(std::move(o));
@@ -182,9 +109,7 @@ class EnemyLevel : public ::testing::Test {
     world->add_service(std::make_unique<AudioSystem>(*world));
     ui = &UiSystem::of(*world);
     world->add_service(std::make_unique<Platform>());
-    auto r = SceneLoader(*world).load_text(enemy_level_json(), "enemy_level.json");
-    ASSERT_TRUE(r.ok()) << r.problems[0].to_string();
-    world->adopt(std::move(r.roots));
+    ASSERT_NO_FATAL_FAILURE(adopt_scene(enemy_level_json(), "enemy_level.json"));
     gc = comp<GeneralController>("Hub/Controller");
     gm = comp<GeneralModel>("Hub/Model");
     sm = comp<SoundModel>("Hub/Model");
@@ -198,17 +123,6 @@ class EnemyLevel : public ::testing::Test {
     run(2.5);  // past the soldier's first two seconds
   }
 
-  GameObject* obj(const std::string& path) const { return world->find_path(path, true); }
-  template <class T>
-  T* comp(const std::string& path) const {
-    GameObject* o = obj(path);
-    return o ? o->get_component<T>() : nullptr;
-  }
-  void run(double seconds) { world->run_seconds(seconds); }
-  template <class F>
-  void call(Component* c, F&& f) {
-    world->guarded(c, "test", std::forward<F>(f));
-  }
   // Lets one enemy loose at `pos`, looking along +z.
   GameObject& let_loose(const std::string& name, Vec3 pos) {
     GameObject& e = *obj("Enemies/" + name);
@@ -224,8 +138,6 @@ class EnemyLevel : public ::testing::Test {
   bool lost() const { return gm->isGameOver; }
   std::string level_sound() const { return sm->LevelsSource->clip().name(); }
 
-  std::unique_ptr<World> world;
-  UiSystem* ui = nullptr;
   GeneralController* gc = nullptr;
   GeneralModel* gm = nullptr;
   SoundModel* sm = nullptr;

@@ -38,13 +38,6 @@ class Actions : public DestinationLevel {
   void advance_to(double from, double seconds) {
     while (world->time().time - from < seconds) world->step();
   }
-  int shown_panel() const {
-    int shown = -1;
-    for (int i = 0; i < 8; ++i)
-      if (obj("Panels/P" + std::to_string(i))->active_self()) shown = shown == -1 ? i : -2;
-    return shown;
-  }
-
 };
 
 // ---- when it becomes current

@@ -33,6 +33,8 @@
 #include "game/missions/level_controller.h"
 #include "game/missions/level_view.h"
 #include "game/player/player_change.h"
+#include "tests/support/hub_level.h"
+#include "tests/support/hub_scene.h"
 
 namespace nr::game::test {
 
@@ -67,139 +69,64 @@ inline std::string destination(const std::string& name, const std::string& field
 // 90 degrees.
 inline std::string level(int index, const std::string& fields, const std::string& destinations,
                          const std::string& children = "") {
-  std::string l = "L" + std::to_string(index);
-  return R"({"name": ")" + l + R"(", "active": false, "components": [{"type": "LevelView", "fields": {
-      "StartingPoint": "Levels/)" + l + R"(/Start", "Destinations": "Levels/)" + l + R"(/Destinations",
-      "TotalTime": 120, "OneStarDeductionTime": 60, "TwoStarDeductionTime": 30, "EarnedCash": 150)" +
-         (fields.empty() ? "" : ", " + fields) + R"(}}],
-    "children": [{"name": "Start", "position": [10, 0, 5], "rotation": [0, 90, 0]},
-                 {"name": "Destinations", "children": [)" + destinations + "]}" +
-         (children.empty() ? "" : ", " + children) + "]}";
+  return hub_scene::level_view(
+      index,
+      R"("TotalTime": 120, "OneStarDeductionTime": 60, "TwoStarDeductionTime": 30, "EarnedCash": 150)" +
+          (fields.empty() ? "" : ", " + fields),
+      hub_scene::join({R"({"name": "Start", "position": [10, 0, 5], "rotation": [0, 90, 0]})",
+                       hub_scene::group("Destinations", destinations), children}));
 }
 
 // A plain level of one destination with a marker at x = 100.
 inline std::string plain_level(int index) { return level(index, "", destination("D0", "", marker(100))); }
 
 inline std::string scene_json(const std::string& levels, const std::string& extra_roots) {
-  auto text = [](const char* name, bool active = true) {
-    return std::string(R"({"name": ")") + name + R"(", "active": )" + (active ? "true" : "false") +
-           R"(, "components": [{"type": "Text"}]})";
-  };
-  auto source = [](const char* name) {
-    return std::string(R"({"name": ")") + name +
-           R"(", "components": [{"type": "AudioSource", "fields": {"loop": true, "play_on_awake": false}}]})";
-  };
+  using namespace hub_scene;
   auto car = [](int i) {
     return R"({"name": "Car)" + std::to_string(i) + R"(", "tag": "Player", "position": )" + vec(-50, 0, float(20 * i)) +
            R"(, "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, 4]}},
               {"type": "Rigidbody", "fields": {"is_kinematic": true, "use_gravity": false}},
               {"type": "PickAbleObjectsPicker"}]})";
   };
-  std::string panels;
-  for (int i = 0; i < 8; ++i) {
-    std::string children;
-    if (i == 0)
-      children = R"(, "children": [{"name": "Timer", "components": [{"type": "Timer", "fields": {
-          "timerText": "Panels/P0/TimerText", "DialogueTimeText": "Panels/P0/UsedText",
-          "Medals": ["Panels/P0/M0", "Panels/P0/M1", "Panels/P0/M2"],
-          "DialogueMedals": ["Panels/P0/DM0", "Panels/P0/DM1", "Panels/P0/DM2"]}}]},
-          )" + text("TimerText") + ", " + text("UsedText") +
-                 R"(, {"name": "M0"}, {"name": "M1"}, {"name": "M2"}, {"name": "DM0"}, {"name": "DM1"}, {"name": "DM2"}])";
-    if (i == 7)
-      children = R"(, "children": [{"name": "Ok", "components": [{"type": "Button", "fields": {"onClick": [
-          {"target": "Hub/Controller", "component": "GeneralController", "operation": "btnEvents", "argument": "Ok"}]}}]}])";
-    panels += (i ? ", " : "") + std::string(R"({"name": "P)") + std::to_string(i) + R"(", "active": false)" + children + "}";
-  }
-  return R"({"objects": [
-  {"name": "Hub", "components": [{"type": "Game", "fields": {"model": "Hub/Model", "view": "Hub/View", "controller": "Hub/Controller"}}],
-   "children": [
-    {"name": "Model", "components": [
-      {"type": "Model", "fields": {"general": "Hub/Model", "ui": "Hub/Model", "level": "Hub/Model", "sounds": "Hub/Model", "hints": "Hub/Model"}},
-      {"type": "GeneralModel", "fields": {
-        "panels": ["Panels/P0", "Panels/P1", "Panels/P2", "Panels/P3", "Panels/P4", "Panels/P5", "Panels/P6", "Panels/P7"],
-        "RateUsDialogue": "UI/RateUs", "player": ["Cars/Car0", "Cars/Car1", "Cars/Car2"], "timer": "Panels/P0/Timer",
-        "TotalCashComplete": "UI/TotalCashComplete", "EarnedCashComplete": "UI/EarnedCashComplete",
-        "TotalCashFailed": "UI/TotalCashFailed", "EarnedCashFailed": "UI/EarnedCashFailed",
-        "GamePlayCash": "UI/GamePlayCash", "GamePlayTotalCash": "UI/GamePlayTotalCash",
-        "OpenButton": "UI/OpenButton", "skipButton": "UI/Skip", "pickbtn": "UI/Pick",
-        "Enemy": "Enemies/Jason", "EnemyDog": "Enemies/Dog", "EnemyClown": "Enemies/Clown",
-        "RewardVideoPanel": "UI/RewardVideo", "ScreenObjText": "UI/ScreenObjText",
-        "EnemyCameraObj": "UI/EnemyCameras", "btnFire": "UI/Fire"}},
-      {"type": "UIModel", "fields": {"musics": "UI/MusicSlider", "sounds": "UI/SoundSlider"}},
-      {"type": "LevelModel", "fields": {"FadeInAndOut": "UI/Fade", "levelFailedText": "UI/LevelFailedText",
-        "levelCompleteText": "UI/LevelCompleteText"}},
-      {"type": "SoundModel", "fields": {
-        "CameraSource": "Audio/Camera", "PanelsSource": "Audio/Panels", "LevelsSource": "Audio/Levels",
-        "ButtonSource": "Audio/Button", "OtherSource1": "Audio/Other1", "OtherSource2": "Audio/Other2",
-        "GamePlay": "music_gameplay", "PauseMenu": "music_pause", "LevelComplete": "jingle_level_complete",
-        "LevelFailed": "jingle_level_failed", "LevelFailedJason": "jingle_level_failed_jason",
-        "LevelFailedDog": "jingle_level_failed_dog", "ButtonClick": "button_click", "ObjectiveMenu": "music_objective",
-        "OtherClip1": "engine_loop", "OtherClip2": "danger_alarm"}},
-      {"type": "HintModel", "fields": {"HintBox": "UI/HintBox", "hintText": "UI/HintText", "CashBox": "UI/CashBox", "CashBoxText": "UI/CashBoxText"}}]},
-    {"name": "View", "components": [{"type": "View", "fields": {"level": "Levels"}}]},
-    {"name": "Controller", "components": [
-      {"type": "Controller", "fields": {"general": "Hub/Controller", "level": "Hub/Controller", "sound": "Hub/Controller",
-        "camera": "Hub/Controller", "hint": "Hub/Controller", "change": "Hub/Controller"}},
-      {"type": "GeneralController"}, {"type": "LevelController"}, {"type": "SoundController"},
-      {"type": "CameraController"}, {"type": "HintController"},
-      {"type": "PlayerChange", "fields": {"Players": ["Cars/Car0", "Soldier"],
-        "Enemies": ["Enemies/Jason", "Enemies/Dog", "Enemies/Clown"], "UI": ["UI/DriveControls", "UI/FootControls"],
-        "ThirdPersonCam": "ThirdPersonCam", "EnemyCameras": ["UI/EnemyCameras/Jason", "UI/EnemyCameras/Dog", "UI/EnemyCameras/Clown"],
-        "DeathAnimations": ["Deaths/Jason", "Deaths/Dog", "Deaths/Clown"], "CameraScitchBtn": "UI/CameraSwitch"}}]}]},
-  {"name": "Levels", "components": [{"type": "Levels"}], "children": [)" +
-         levels + R"(]},
-  {"name": "Panels", "children": [)" +
-         panels + R"(]},
-  {"name": "UI", "children": [
-    {"name": "RateUs", "active": false}, {"name": "RewardVideo", "active": false}, )" +
-         text("TotalCashComplete") + ", " + text("EarnedCashComplete") + ", " + text("TotalCashFailed") + ", " +
-         text("EarnedCashFailed") + ", " + text("GamePlayCash") + ", " + text("GamePlayTotalCash") + ", " +
-         text("ScreenObjText") + ", " + text("HintText") + ", " + text("CashBoxText") + ", " +
-         text("LevelFailedText", false) + ", " + text("LevelCompleteText", false) + R"(,
-    {"name": "HintBox", "active": false}, {"name": "CashBox", "active": false},
-    {"name": "OpenButton", "active": false, "components": [{"type": "Button", "fields": {"onClick": [
+  return scene({
+      hub({.cars = 3,
+           .general_fields = R"("OpenButton": "UI/OpenButton", "pickbtn": "UI/Pick", "btnFire": "UI/Fire")",
+           .player_change_fields = on_foot_fields("DriveControls")}),
+      hub_scene::levels(levels),
+      panels([](int i) { return i == 0 ? timer_children(true) : i == 7 ? ok_button() : ""; }),
+      group("UI", join({ui_records(), R"({"name": "OpenButton", "active": false, "components": [{"type": "Button", "fields": {"onClick": [
       {"target": "Hub/Controller", "component": "GeneralController", "operation": "OpenIt"}]}}]},
     {"name": "Pick", "active": false, "components": [{"type": "Button", "fields": {"onClick": [
       {"target": "Hub/Controller", "component": "GeneralController", "operation": "PickItem"}]}}]},
-    {"name": "Skip", "active": false}, {"name": "Fire", "active": false},
-    {"name": "EnemyCameras", "active": false, "children": [{"name": "Jason", "active": false}, {"name": "Dog", "active": false},
-      {"name": "Clown", "active": false}]},
-    {"name": "CameraSwitch", "active": false}, {"name": "DriveControls"}, {"name": "FootControls", "active": false},
-    {"name": "Fade", "active": false, "components": [{"type": "Animator", "fields": {"parameters": [{"name": "isAgain", "type": "bool", "default": true}]}}]},
-    {"name": "MusicSlider", "components": [{"type": "Slider"}]}, {"name": "SoundSlider", "components": [{"type": "Slider"}]}]},
-  {"name": "Audio", "children": [)" +
-         source("Camera") + ", " + source("Panels") + ", " + source("Levels") + ", " + source("Button") + ", " +
-         source("Other1") + ", " + source("Other2") + R"(]},
-  {"name": "Cars", "children": [)" +
-         car(0) + ", " + car(1) + ", " + car(2) + R"(]},
-  {"name": "Soldier", "active": false, "components": [{"type": "FPSPlayer"},
+    {"name": "Skip", "active": false}, {"name": "Fire", "active": false})",
+                        on_foot_ui("DriveControls"), fade(false, true), sliders()})),
+      audio({true, true, true, true, true, true}),
+      group("Cars", join({car(0), car(1), car(2)})),
+      R"({"name": "Soldier", "active": false, "components": [{"type": "FPSPlayer"},
       {"type": "Rigidbody", "fields": {"use_gravity": false}}],
     "children": [{"name": "Camera", "children": [{"name": "Weapons", "components": [{"type": "PlayerWeapons", "fields": {
       "weaponOrder": ["Soldier/Camera/Weapons/Knife", "Soldier/Camera/Weapons/Pistol", null, "Soldier/Camera/Weapons/Rifle"],
       "switch_time": 0.4}}],
-      "children": [{"name": "Knife", "active": false}, {"name": "Pistol", "active": false}, {"name": "Rifle", "active": false}]}]}]},
-  {"name": "FPS", "components": [{"type": "GameController", "fields": {"fpsCamera": "Soldier/Camera"}}]},
-  {"name": "ThirdPersonCam"},
-  {"name": "Enemies", "children": [
-    {"name": "Jason", "position": [500, 0, -500], "components": [{"type": "AI"}]},
+      "children": [{"name": "Knife", "active": false}, {"name": "Pistol", "active": false}, {"name": "Rifle", "active": false}]}]}]})",
+      R"({"name": "FPS", "components": [{"type": "GameController", "fields": {"fpsCamera": "Soldier/Camera"}}]})",
+      R"({"name": "ThirdPersonCam"})",
+      group("Enemies", R"({"name": "Jason", "position": [500, 0, -500], "components": [{"type": "AI"}]},
     {"name": "Dog", "position": [520, 0, -500], "components": [{"type": "AI"}]},
-    {"name": "Clown", "position": [540, 0, -500], "components": [{"type": "AI"}]}]},
-  {"name": "Deaths", "children": [{"name": "Jason", "active": false}, {"name": "Dog", "active": false}, {"name": "Clown", "active": false}]},
-  {"name": "Walker", "tag": "Flesh", "position": [-50, 0, -40], "components": [
-    {"type": "BoxCollider", "fields": {"size": [1, 2, 1]}}, {"type": "Rigidbody", "fields": {"is_kinematic": true, "use_gravity": false}}]}
-  )" + (extra_roots.empty() ? "" : ", " + extra_roots) +
-         "\n]}";
+    {"name": "Clown", "position": [540, 0, -500], "components": [{"type": "AI"}]})"),
+      deaths(),
+      R"({"name": "Walker", "tag": "Flesh", "position": [-50, 0, -40], "components": [
+    {"type": "BoxCollider", "fields": {"size": [1, 2, 1]}}, {"type": "Rigidbody", "fields": {"is_kinematic": true, "use_gravity": false}}]})",
+      extra_roots,
+  });
 }
 
 // A world with the services a level needs and the level scene loaded for a chosen level and car,
 // its first frame run (the briefing is up, time paused).
-class DestinationLevel : public ::testing::Test {
+class DestinationLevel : public hub_scene::HubLevelTest {
  protected:
   void SetUp() override {
+    HubLevelTest::SetUp();
     log::set_stderr(getenv("NR_TEST_LOG") != nullptr);
-    LevelSelection::levelSelected = 0;
-    LevelSelection::isTimeUp = false;
-    VehicleSelection::selectedVehicle = 0;
   }
 
   void load(const std::string& levels, int level = 0, int vehicle = 0, const std::string& extra_roots = "") {
@@ -214,10 +141,8 @@ class DestinationLevel : public ::testing::Test {
     AudioSystemOptions ao;
     ao.clip_folder = std::string(NR_DEFAULT_DATA_DIR) + "/audio";
     world->add_service(std::make_unique<AudioSystem>(*world, std::move(ao)));
-    ui_ = &UiSystem::of(*world);
-    auto r = SceneLoader(*world).load_text(scene_json(levels, extra_roots), "destinations.json");
-    ASSERT_TRUE(r.ok()) << r.problems[0].to_string();
-    world->adopt(std::move(r.roots));
+    ui = &UiSystem::of(*world);
+    ASSERT_NO_FATAL_FAILURE(adopt_scene(scene_json(levels, extra_roots), "destinations.json"));
     gm = comp<GeneralModel>("Hub/Model");
     lm = comp<LevelModel>("Hub/Model");
     lc = comp<LevelController>("Hub/Controller");
@@ -230,16 +155,6 @@ class DestinationLevel : public ::testing::Test {
     ASSERT_TRUE(press("Panels/P7/Ok"));
     world->step();
   }
-
-  GameObject* obj(const std::string& path) const { return world->find_path(path, true); }
-  template <class T>
-  T* comp(const std::string& path) const {
-    GameObject* o = obj(path);
-    return o ? o->get_component<T>() : nullptr;
-  }
-  bool active(const std::string& path) const { return obj(path) && obj(path)->active_in_hierarchy(); }
-  bool press(const std::string& path) { return ui_->press(*comp<Button>(path)); }
-  std::string text_of(const std::string& path) const { return comp<Text>(path)->text(); }
 
   // Puts an object somewhere and lets a few physics steps see it there.
   void move_to(const std::string& path, Vec3 p, int frames = 3) {
@@ -257,7 +172,6 @@ class DestinationLevel : public ::testing::Test {
   }
 
   std::vector<std::pair<std::string, int>> stored_ints;
-  std::unique_ptr<World> world;
   GeneralModel* gm = nullptr;
   LevelModel* lm = nullptr;
   LevelController* lc = nullptr;
@@ -265,7 +179,6 @@ class DestinationLevel : public ::testing::Test {
 
  private:
   Preferences* prefs_ = nullptr;
-  UiSystem* ui_ = nullptr;
 };
 
 }  // namespace nr::game::test
