@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/autoplay_runner.h"
 #include "app/game_app.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
@@ -48,8 +49,10 @@ int main(int argc, char** argv) {
   }
 
   o.window = (!o.headless || !o.screenshot.empty()) && o.script.empty();
+  if (o.autoplay) o.window = false;
   nr::app::GameApp app(o);
   if (!o.script.empty()) return app.run_script(o.script);
+  if (o.autoplay) return nr::app::run_autoplay(app, o);
   if (!app.start()) return 1;
   if (o.window) return app.run_window();
   return app.run_headless(o.seconds > 0 ? o.seconds : 10.0);

@@ -20,6 +20,7 @@
 #include "game/menus/level_selection.h"
 #include "game/missions/level_view.h"
 #include "game/player/player_change.h"
+#include "kits/fps/ai.h"
 #include "kits/fps/player_weapons.h"
 
 namespace nr::game {
@@ -130,6 +131,8 @@ void DestinationInfo::ChangePlayer() {
   if (!isPlayerChange) return;
   game().controller->change->ChangePlayer();
   if (LevelSelection::levelSelected != GeneralController::kLastLevel) return;
+  // Back in the car the soldier is hidden: there is no one to arm (his inventory cannot run).
+  if (game().controller->change->SelectedPlayer != PlayerChange::kOnFoot) return;
   // The last level is fought on foot with the weapon of slot 3. The inventory runs the change
   // of weapon as its own sequence, so that a destination reached mid-change does not leave the
   // soldier with his weapon lowered.
@@ -151,6 +154,13 @@ void DestinationInfo::ActivateCustomVehicle() {
     car.transform().set_position_and_rotation(place->transform().position(), place->transform().rotation());
   general.selected_player = CustomVehicleNumber;
   game().controller->general->ActivateVehicle();
+  // The enemies chase the body in use: while driving, that is the car swapped in now (the one
+  // they were set on has just been put away).
+  PlayerChange& change = *game().controller->change;
+  if (change.SelectedPlayer != PlayerChange::kDriving) return;
+  for (const auto& e : change.Enemies)
+    if (GameObject* enemy = e.get())
+      if (AI* ai = enemy->get_component_in_children<AI>(true)) ai->set_chase_target(&car);
 }
 
 void DestinationInfo::CashCalculation() {

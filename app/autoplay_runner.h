@@ -1,0 +1,14 @@
+// nightrun --autoplay: the built-in pilot plays the level of --level (or every level, 0 to 9,
+// one after another) on the simulated clock, printing a line per event it sees.
+#pragma once
+
+#include "app/app_options.h"
+
+namespace nr::app {
+
+class GameApp;
+
+// 0 when every level played was won, 1 when one was not, 2 for a level the game lacks.
+int run_autoplay(GameApp& app, const AppOptions& options);
+
+}  // namespace nr::app

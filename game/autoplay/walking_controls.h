@@ -1,0 +1,44 @@
+// WalkingControls: the on-foot control set of a scene-hub level. Every frame it hands the
+// player's named controls to the soldier: "MoveX" / "MoveY" walk and strafe, "Run", "Jump" and
+// "Crouch" as they say, "LookX" turns him and "LookY" tilts his view; a drag of the pointer
+// turns and tilts as well, as a finger dragged over a phone's screen does.
+#pragma once
+
+#include "engine/input/input.h"
+#include "engine/reflect/ref_codec.h"
+#include "engine/core/component.h"
+#include "engine/reflect/type_builder.h"
+
+namespace nr {
+class FirstPersonBody;
+class CameraControl;
+}  // namespace nr
+
+namespace nr::game {
+
+// In a scene: on the on-foot control set (PlayerChange.UI[1]), under the controls panel, so that
+// the soldier walks only while he is the player's body and the controls are on screen.
+//   body              the soldier's walking body
+//   view              the first-person camera's controller (its pitch); optional
+//   turn_speed        150: degrees a second at full "LookX"
+//   tilt_speed        90: degrees a second at full "LookY"
+//   drag_sensitivity  0.2: degrees per pixel of pointer drag
+// When the controls go away the soldier stops where he is.
+class WalkingControls : public Component {
+  NR_COMPONENT(WalkingControls, Component)
+ public:
+  Ref<FirstPersonBody> body;
+  Ref<CameraControl> view;
+  float turn_speed = 150;
+  float tilt_speed = 90;
+  float drag_sensitivity = 0.2f;
+
+  static void reflect(TypeBuilder<WalkingControls>& t);
+  void update() override;
+  void on_disable() override;
+
+ private:
+  Input::ControlId move_x_, move_y_, look_x_, look_y_, run_, jump_, crouch_;
+};
+
+}  // namespace nr::game
