@@ -17,6 +17,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/session/session_runner.h"
 #include "engine/ui/button.h"
+#include "game/autoplay/autoplay_session_commands.h"
 #include "game/services/configuration_handler.h"
 #include "kits/ads/ad_session_commands.h"
 #include "kits/messaging/push_messaging.h"
@@ -77,6 +78,7 @@ int GameApp::run_script(const std::string& path) {
   SessionRunner runner(*world_, std::cout);
   add_ad_session_commands(runner);
   add_push_session_commands(runner);
+  game::add_autoplay_session_commands(runner);
   std::vector<std::string> errors;
   auto steps = runner.parse(ss.str(), errors);
   if (!steps) {

@@ -34,8 +34,8 @@ namespace {
 
 constexpr float kRadToDeg = 57.2957795f;
 
-const char* const kPanelNames[] = {"controls",   "pause",     "level complete", "level failed",
-                                   "time up",    "last level complete", "cut-scene", "objective"};
+const char* const kPanelNames[] = {
+    "controls", "pause", "level complete", "level failed", "time up", "last level complete", "cut-scene", "objective"};
 
 const char* panel_name(int i) { return i >= 0 && i < 8 ? kPanelNames[i] : "none"; }
 
@@ -100,11 +100,16 @@ GameObject* find_tagged(GameObject& root, const char* tag) {
 
 const char* outcome_name(AutoplayResult::Outcome o) {
   switch (o) {
-    case AutoplayResult::Outcome::playing: return "playing";
-    case AutoplayResult::Outcome::won: return "won";
-    case AutoplayResult::Outcome::lost: return "lost";
-    case AutoplayResult::Outcome::time_up: return "time up";
-    case AutoplayResult::Outcome::timed_out: return "timed out";
+    case AutoplayResult::Outcome::playing:
+      return "playing";
+    case AutoplayResult::Outcome::won:
+      return "won";
+    case AutoplayResult::Outcome::lost:
+      return "lost";
+    case AutoplayResult::Outcome::time_up:
+      return "time up";
+    case AutoplayResult::Outcome::timed_out:
+      return "timed out";
   }
   return "?";
 }
@@ -287,7 +292,8 @@ void Autopilot::plan() {
     }
   }
   if (target_.kind == Kind::none) {
-    say("no way to reach destination " + std::to_string(lv->currentDestination + 1) + " (no trigger, pickable "
+    say("no way to reach destination " + std::to_string(lv->currentDestination + 1) +
+        " (no trigger, pickable "
         "or door of its own)");
     return;
   }
@@ -368,7 +374,8 @@ void Autopilot::drive(GameObject& car) {
     if (i > next_point_) along += flat_distance(target_.path[i - 1], target_.path[i]);
     float corner = cruise;
     if (i + 1 < target_.path.size()) {
-      const float turn = turn_angle(i == next_point_ ? from : target_.path[i - 1], target_.path[i], target_.path[i + 1]);
+      const float turn =
+          turn_angle(i == next_point_ ? from : target_.path[i - 1], target_.path[i], target_.path[i + 1]);
       corner = std::clamp(24.0f - turn * 0.18f + style_.corner_bonus, 6.0f, cruise);
     } else if (target_.stop_at_end) {
       corner = 1.5f;

@@ -40,12 +40,12 @@ struct AutoplayResult {
   enum class Outcome { playing, won, lost, time_up, timed_out };
   Outcome outcome = Outcome::playing;
   int level = -1;
-  int medals = 0;           // the countdown's rating at the win
-  float time_used = 0;      // seconds the countdown ran (Timer.TimeConsumeInLevel)
-  float total_time = 0;     // the level's TotalTime
-  float cash_earned = 0;    // the level's EarnedCash, paid at the win
-  int cash_total = 0;       // the stored "Cash" after it
-  int destinations = 0;     // destinations reached
+  int medals = 0;         // the countdown's rating at the win
+  float time_used = 0;    // seconds the countdown ran (Timer.TimeConsumeInLevel)
+  float total_time = 0;   // the level's TotalTime
+  float cash_earned = 0;  // the level's EarnedCash, paid at the win
+  int cash_total = 0;     // the stored "Cash" after it
+  int destinations = 0;   // destinations reached
   bool won() const { return outcome == Outcome::won; }
 };
 

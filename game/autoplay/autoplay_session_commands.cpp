@@ -30,25 +30,24 @@ void add_autoplay_session_commands(SessionRunner& runner) {
     uint64_t scene = ~0ull;
   };
   auto state = std::make_shared<State>();
-  runner.add_command(
-      "pilot", 1, 2, "pilot SECONDS [DESTINATIONS]", [state](SessionRunner& r, const SessionStep& step) {
-        double seconds = 0, count = -1;
-        if (!parse_number(step.args[0], seconds) || (step.args.size() > 1 && !parse_number(step.args[1], count))) {
-          r.fail(step, "SECONDS and DESTINATIONS must be numbers of 0 or more");
-          return;
-        }
-        World& w = r.world();
-        if (!state->pilot || state->scene != w.scene_serial()) {
-          state->pilot = std::make_unique<Autopilot>(w, r.out());
-          state->scene = w.scene_serial();
-        }
-        Autopilot& pilot = *state->pilot;
-        const int before = pilot.result().destinations;
-        const AutoplayResult::Outcome o = count < 0 ? pilot.play(seconds) : pilot.play_destinations(int(count), seconds);
-        if (o == AutoplayResult::Outcome::timed_out)
-          r.fail(step, "the level was still on after " + step.args[0] + " s (" +
-                           std::to_string(pilot.result().destinations - before) + " destination(s) reached)");
-      });
+  runner.add_command("pilot", 1, 2, "pilot SECONDS [DESTINATIONS]", [state](SessionRunner& r, const SessionStep& step) {
+    double seconds = 0, count = -1;
+    if (!parse_number(step.args[0], seconds) || (step.args.size() > 1 && !parse_number(step.args[1], count))) {
+      r.fail(step, "SECONDS and DESTINATIONS must be numbers of 0 or more");
+      return;
+    }
+    World& w = r.world();
+    if (!state->pilot || state->scene != w.scene_serial()) {
+      state->pilot = std::make_unique<Autopilot>(w, r.out());
+      state->scene = w.scene_serial();
+    }
+    Autopilot& pilot = *state->pilot;
+    const int before = pilot.result().destinations;
+    const AutoplayResult::Outcome o = count < 0 ? pilot.play(seconds) : pilot.play_destinations(int(count), seconds);
+    if (o == AutoplayResult::Outcome::timed_out)
+      r.fail(step, "the level was still on after " + step.args[0] + " s (" +
+                       std::to_string(pilot.result().destinations - before) + " destination(s) reached)");
+  });
 }
 
 }  // namespace nr::game

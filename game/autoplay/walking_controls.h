@@ -4,9 +4,9 @@
 // turns and tilts as well, as a finger dragged over a phone's screen does.
 #pragma once
 
+#include "engine/core/component.h"
 #include "engine/input/input.h"
 #include "engine/reflect/ref_codec.h"
-#include "engine/core/component.h"
 #include "engine/reflect/type_builder.h"
 
 namespace nr {

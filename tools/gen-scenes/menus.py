@@ -386,8 +386,10 @@ def level_selection():
 # ---------------------------------------------------------------------------------- garage
 
 # Prices a player reaches after a few levels; the last one scales the property bars.
-CARS = [("Nightcrawler", 0, "#c1121f"), ("Dune Hopper", 800, "#e0a100"), ("Ghost Runner", 1800, "#e0e1dd"),
-        ("Ridgeback 4x4", 3200, "#2a9d8f"), ("Black Comet", 5000, "#3a3a3a")]
+# The garage's cars, in roster order: the same names, prices and colours as the gameplay scene's
+# cars (tools/gen-scenes/gameplay.py).
+CARS = [("Rustbucket Hatch", 0, "#8c6d46"), ("Night Courier", 1500, "#2f6fb0"), ("Ridge Pickup", 3500, "#5c7a3a"),
+        ("Iron Van", 6000, "#6b6b6b"), ("Vulture GT", 10000, "#b02f2f")]
 
 
 def car_model(name, color, active):

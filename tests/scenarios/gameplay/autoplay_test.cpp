@@ -1,10 +1,9 @@
 // Every level of the gameplay scene won by the autoplay pilot, which plays as a player would
 // (controls and taps only), with at least two medals; and no level's countdown is more than
 // twice the pilot's time.
-#include "gameplay_fixture.h"
-
 #include "engine/scene/scene_loader.h"
 #include "game/missions/level_view.h"
+#include "gameplay_fixture.h"
 
 namespace nr::game::test {
 namespace {
@@ -18,8 +17,8 @@ TEST_P(AutoplayLevel, ThePilotWinsItWithTwoMedalsOrMore) {
   EXPECT_GE(r.medals, 2) << pilot_log.str();
   EXPECT_GT(r.time_used, 0);
   EXPECT_LE(r.total_time, 2 * r.time_used) << "the countdown is more than twice the pilot's time";
-  std::printf("level %d: %.1f s of %.0f s, %d medals, +%.0f cash\n", level, double(r.time_used),
-              double(r.total_time), r.medals, double(r.cash_earned));
+  std::printf("level %d: %.1f s of %.0f s, %d medals, +%.0f cash\n", level, double(r.time_used), double(r.total_time),
+              r.medals, double(r.cash_earned));
 }
 
 // A good player: near the car's top speed, with the garage's first car.

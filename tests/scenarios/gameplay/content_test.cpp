@@ -124,7 +124,8 @@ TEST_F(Content, EachOpeningEndsBeforeItsStartObjectGroupIsHidden) {
     // when not shorter) or with the delay; the second with the delay.
     float hidden = lv.StartDelayTime;
     if (in(lv.StartingEffectObjects) && !lv.StartingEffectObjects2.empty())
-      hidden = lv.StartDelayTime <= lv.ChangeBetweenObjectsTime ? lv.StartDelayTime * 0.5f : lv.ChangeBetweenObjectsTime;
+      hidden =
+          lv.StartDelayTime <= lv.ChangeBetweenObjectsTime ? lv.StartDelayTime * 0.5f : lv.ChangeBetweenObjectsTime;
     else
       EXPECT_TRUE(in(lv.StartingEffectObjects) || in(lv.StartingEffectObjects2)) << "level " << n;
     EXPECT_LT(length + 0.5f, hidden) << "level " << n << ": the opening takes " << length << " s";

@@ -201,7 +201,8 @@ TEST_F(LevelFlow, ALockedDoorSaysWhyItStaysShut) {
   while (pilot.result().destinations < 2 && world.time().unscaled_time < end) {
     pilot.think();
     world.step();
-    said = said || (hints->HintBox->active_self() && hints->hintText->text() == "Cannot open, find the key and try again");
+    said =
+        said || (hints->HintBox->active_self() && hints->hintText->text() == "Cannot open, find the key and try again");
   }
   EXPECT_TRUE(said);
   EXPECT_EQ(pilot.play(240), AutoplayResult::Outcome::won) << pilot_log.str();

@@ -48,9 +48,9 @@ class GameplayWindow : public GameplayScene {
     const FrameCapture& f = runner->captured();
     if (const char* dir = std::getenv("NR_SCREENSHOT_DIR")) {
       std::string why;
-      ScreenshotWriter::write_png(std::string(dir) + "/gameplay_level" + std::to_string(level) + "_" +
-                                      std::to_string(destinations) + ".png",
-                                  f, why);
+      ScreenshotWriter::write_png(
+          std::string(dir) + "/gameplay_level" + std::to_string(level) + "_" + std::to_string(destinations) + ".png", f,
+          why);
     }
     return f;
   }
