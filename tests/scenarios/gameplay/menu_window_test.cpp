@@ -5,51 +5,34 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/device/device_runner.h"
-#include "engine/device/screenshot_writer.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/pref_keys.h"
 #include "game/services/configuration_handler.h"
-#include "gameplay_fixture.h"
+#include "window_fixture.h"
 
 namespace nr::game::test {
 namespace {
 
-class GameplayWindowMenu : public GameplayScene {
+class GameplayWindowMenu : public WindowScene {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     // A refused port answers at once, so the ad start-up settles within the first frames.
     ConfigurationHandler::server_address = "http://127.0.0.1:9";
-    GameplayScene::SetUp();
+    WindowScene::SetUp();
   }
   void TearDown() override {
-    runner.reset();
+    WindowScene::TearDown();
     ConfigurationHandler::server_address.clear();
-    GameplayScene::TearDown();
   }
-  const FrameCapture& draw() {
-    runner->frame();
-    runner->capture_next_frame();
-    runner->frame();
-    return runner->captured();
-  }
-  std::unique_ptr<DeviceRunner> runner;
 };
 
 TEST_F(GameplayWindowMenu, DrawsThePlayButtonTapsItAndDragsTheSoundSlider) {
   prefs->set_int(keys::kConsent, 1);  // consent given before: the menu opens directly
   ASSERT_TRUE(world.scenes().load_now("MainMenu"));
   world.run_seconds(8);  // past the start-up loading overlay
-  DeviceOptions o;
-  o.window.hidden = true;
-  o.max_fps = 0;
-  o.show_fps = false;
-  runner = std::make_unique<DeviceRunner>(world, std::move(o));
-  std::string error;
-  ASSERT_TRUE(runner->open(error)) << error;
+  open();
+  if (HasFatalFailure()) return;
   const FrameCapture& f = draw();
   ASSERT_EQ(f.width, 1280);
 

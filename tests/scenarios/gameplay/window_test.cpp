@@ -5,24 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/device/device_runner.h"
 #include "engine/device/screenshot_writer.h"
-#include "gameplay_fixture.h"
+#include "window_fixture.h"
 
 namespace nr::game::test {
 namespace {
 
-class GameplayWindow : public GameplayScene {
+class GameplayWindow : public WindowScene {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    GameplayScene::SetUp();
-  }
-  void TearDown() override {
-    runner.reset();
-    GameplayScene::TearDown();
-  }
   // Plays `level` with the pilot until `destinations` destinations are reached, then opens
   // the window and draws one frame.
   const FrameCapture& play_and_draw(int level, int destinations, double seconds_after) {
@@ -35,16 +25,8 @@ class GameplayWindow : public GameplayScene {
       pilot->think();
       world.step();
     }
-    DeviceOptions o;
-    o.window.hidden = true;
-    o.max_fps = 0;
-    o.show_fps = false;
-    runner = std::make_unique<DeviceRunner>(world, std::move(o));
-    std::string error;
-    EXPECT_TRUE(runner->open(error)) << error;
-    runner->frame();
-    runner->capture_next_frame();
-    runner->frame();
+    open();
+    if (!HasFatalFailure()) draw();
     const FrameCapture& f = runner->captured();
     if (const char* dir = std::getenv("NR_SCREENSHOT_DIR")) {
       std::string why;
@@ -56,7 +38,6 @@ class GameplayWindow : public GameplayScene {
   }
 
   std::unique_ptr<Autopilot> pilot;
-  std::unique_ptr<DeviceRunner> runner;
 };
 
 TEST_F(GameplayWindow, TheSceneRendersWithTheVehicleInView) {
