@@ -107,13 +107,17 @@ void SequenceRunner::run_end_of_frame() {
 }
 
 void SequenceRunner::collect() {
-  // Destroying a frame can run destructors that stop other sequences; loop until stable.
+  // Destroying a frame can run destructors that stop or start other sequences, so the dead are
+  // taken out of the list first and destroyed after; repeat until nothing more has died.
   for (;;) {
-    auto it = std::find_if(states_.begin(), states_.end(), [](auto& s) { return s->dead && !s->running; });
-    if (it == states_.end()) return;
-    std::unique_ptr<SequenceState> s = std::move(*it);
-    states_.erase(it);
-    if (s->root) s->root.destroy();
+    auto split = std::stable_partition(states_.begin(), states_.end(),
+                                       [](const auto& s) { return !(s->dead && !s->running); });
+    if (split == states_.end()) return;
+    std::vector<std::unique_ptr<SequenceState>> gone(std::make_move_iterator(split),
+                                                     std::make_move_iterator(states_.end()));
+    states_.erase(split, states_.end());
+    for (auto& s : gone)
+      if (s->root) s->root.destroy();
   }
 }
 

@@ -84,6 +84,11 @@ void ConfigurationHandler::settingDefaultData() {
   LoadAds();
 }
 
+void ConfigurationHandler::fall_back(const std::string& why) {
+  log::warn("ad configuration: {}; the built-in ad identifiers apply", why);
+  settingDefaultData();
+}
+
 void ConfigurationHandler::InitializeServerData() {
   std::string prefix = url;
   if (!server_address.empty()) {
@@ -99,8 +104,7 @@ void ConfigurationHandler::InitializeServerData() {
 Sequence ConfigurationHandler::processingAdNetworkData() {
   HttpClient* http = world().service<HttpClient>();
   if (!http) {
-    log::warn("ad configuration: no HTTP client; the built-in ad identifiers apply");
-    settingDefaultData();
+    fall_back("no HTTP client");
     co_return;
   }
   HttpRequest request;
@@ -125,19 +129,14 @@ Sequence ConfigurationHandler::processingAdNetworkData() {
   switch (r.kind) {
     case HttpResultKind::network_error:
     case HttpResultKind::cancelled:
-      log::warn("ad configuration: the server could not be reached ({}); the built-in ad identifiers apply",
-                r.error.empty() ? to_string(r.kind) : r.error);
-      settingDefaultData();
+      fall_back(fmt::format("the server could not be reached ({})", r.error.empty() ? to_string(r.kind) : r.error));
       co_return;
     case HttpResultKind::too_large:
-      log::warn("ad configuration: the answer is larger than {} bytes; the built-in ad identifiers apply",
-                kMaxDocumentBytes);
-      settingDefaultData();
+      fall_back(fmt::format("the answer is larger than {} bytes", kMaxDocumentBytes));
       co_return;
     case HttpResultKind::http_error:
       // An error page is not this app's configuration, whatever its body holds.
-      log::warn("ad configuration: the server answered with status {}; the built-in ad identifiers apply", r.status);
-      settingDefaultData();
+      fall_back(fmt::format("the server answered with status {}", r.status));
       co_return;
     case HttpResultKind::ok: break;
   }
@@ -155,8 +154,7 @@ void ConfigurationHandler::DisplayData() {
     CorvaneMonetization::instance->InitializeAdNetwork();
     LoadAds();
   } catch (const std::exception& e) {
-    log::warn("ad configuration: the document could not be used ({}); the built-in ad identifiers apply", e.what());
-    settingDefaultData();
+    fall_back(fmt::format("the document could not be used ({})", e.what()));
   }
 }
 

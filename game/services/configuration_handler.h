@@ -53,6 +53,8 @@ class ConfigurationHandler : public Component {
 
  private:
   void settingDefaultData();
+  // Says why the fetched configuration is not used, then applies the built-in identifiers.
+  void fall_back(const std::string& why);
   Sequence processingAdNetworkData();
   void CustomServerData();
 };
