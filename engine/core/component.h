@@ -4,12 +4,13 @@
 //   class Timer : public nr::Component {
 //     NR_COMPONENT(Timer, nr::Component)
 //    public:
-//     float TotalTime = 60;                    // designer-set, listed in reflect()
-//     void StartTimer();                       // callable by name
-//     static void reflect(nr::TypeBuilder<Timer>& t);
+//     NR_FIELD(float, TotalTime, "seconds on the countdown") = 60;   // designer-set
+//     void StartTimer();                                            // callable by name
+//     static void reflect(nr::TypeBuilder<Timer>& t);               // lists the operations
 //     void update() override;
 //   };
-// and in its source: NR_REGISTER_COMPONENT(Timer) plus the reflect() body.
+// and in its source: NR_REGISTER_COMPONENT(Timer) plus the reflect() body. Fields are declared
+// once, beside the members (engine/reflect/field_decl.h).
 //
 // Lifecycle (the engine calls these; the order is pinned by tests/engine/core):
 //   awake        once, the first time the object is active in the hierarchy ("when created")
@@ -30,6 +31,7 @@
 #include "engine/core/id.h"
 #include "engine/core/name.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/field_decl.h"
 #include "engine/sequence/sequence.h"
 
 namespace nr {
@@ -118,5 +120,6 @@ class Component {
   static const ::nr::TypeInfo& static_type();                                    \
   static const char* static_type_name() { return #T; }                          \
   const ::nr::TypeInfo& type() const override { return static_type(); }         \
+  NR_FIELD_LIST(T)                                                               \
                                                                                  \
  private:

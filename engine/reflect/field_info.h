@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "engine/reflect/field_codec.h"
+#include "engine/reflect/field_decl.h"
 
 namespace nr {
-
-enum class Need { optional, required };
 
 struct FieldInfo {
   std::string name;
   Need need = Need::optional;
   const FieldCodec* codec = nullptr;
-  std::function<void*(void*)> address;  // owner pointer (Component* or record*) -> field
+  std::function<void*(void*)> address;
+  const char* note = "";  // one line for designers, from the field declaration  // owner pointer (Component* or record*) -> field
 
   bool required() const { return need == Need::required; }
   void* in(void* owner) const { return address(owner); }

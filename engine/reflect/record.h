@@ -1,8 +1,10 @@
 // Records: plain structs whose fields are reflected like a component's, for nested data in
 // scenes and for JSON documents read from outside (the remote configuration).
 //
-//   struct AdNetwork { std::string app_id; bool is_ads = false;
-//     static void reflect(RecordBuilder<AdNetwork>& r) { r.field("app_id", &AdNetwork::app_id); } };
+//   struct AdNetwork {
+//     NR_RECORD(AdNetwork)
+//     NR_FIELD(std::string, app_id, "the network's application id");
+//   };
 #pragma once
 
 #include <string>
@@ -17,9 +19,9 @@ class RecordBuilder {
  public:
   explicit RecordBuilder(std::vector<FieldInfo>& out) : out_(out) {}
   template <class V>
-  RecordBuilder& field(std::string name, V R::*member, Need need = Need::optional) {
+  RecordBuilder& field(std::string name, V R::*member, Need need = Need::optional, const char* note = "") {
     out_.push_back({std::move(name), need, codec_for<V>(),
-                    [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }});
+                    [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }, note});
     return *this;
   }
 
@@ -28,14 +30,16 @@ class RecordBuilder {
 };
 
 template <class R>
-concept Record = requires(RecordBuilder<R>& b) { R::reflect(b); };
+concept Record = requires(RecordBuilder<R>& b) { R::reflect(b); } ||
+                 field_decl::Access::declares<R>;
 
 template <class R>
 const std::vector<FieldInfo>& record_fields() {
   static const std::vector<FieldInfo> fields = [] {
     std::vector<FieldInfo> f;
     RecordBuilder<R> b(f);
-    R::reflect(b);
+    if constexpr (field_decl::Access::declares<R>) field_decl::Access::visit<R>(b);
+    if constexpr (requires { R::reflect(b); }) R::reflect(b);
     return f;
   }();
   return fields;

@@ -26,11 +26,13 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class C, class V>
-  TypeBuilder& field(std::string name, V C::*member, Need need = Need::optional) {
+  TypeBuilder& field(std::string name, V C::*member, Need need = Need::optional, const char* note = "") {
     static_assert(std::is_base_of_v<C, T>);
-    info_.fields.push_back({std::move(name), need, codec_for<V>(), [member](void* o) -> void* {
+    info_.fields.push_back({std::move(name), need, codec_for<V>(),
+                            [member](void* o) -> void* {
                               return &(static_cast<T*>(static_cast<Component*>(o))->*member);
-                            }});
+                            },
+                            note});
     return *this;
   }
 
@@ -76,10 +78,9 @@ class TypeBuilder {
 template <class T>
 void reflect_chain(TypeInfo& info) {
   if constexpr (!std::is_same_v<typename T::Base, Component>) reflect_chain<typename T::Base>(info);
-  if constexpr (requires(TypeBuilder<T>& b) { T::reflect(b); }) {
-    TypeBuilder<T> b(info);
-    T::reflect(b);
-  }
+  TypeBuilder<T> b(info);
+  field_decl::Access::visit<T>(b);
+  if constexpr (requires { T::reflect(b); }) T::reflect(b);
 }
 
 template <class T>

@@ -16,18 +16,6 @@ namespace nr::game {
 NR_REGISTER_COMPONENT(Timer)
 
 void Timer::reflect(TypeBuilder<Timer>& t) {
-  t.field("Time1", &Timer::Time1);
-  t.field("Time2", &Timer::Time2);
-  t.field("TotalTime", &Timer::TotalTime);
-  t.field("timeStart", &Timer::timeStart);
-  t.field("timerText", &Timer::timerText, Need::required);
-  t.field("DialogueTimeText", &Timer::DialogueTimeText, Need::required);
-  t.field("levelnumber", &Timer::levelnumber);
-  t.field("Medals", &Timer::Medals);
-  t.field("DialogueMedals", &Timer::DialogueMedals);
-  t.field("currentMedals", &Timer::currentMedals);
-  t.field("isComplete", &Timer::isComplete);
-  t.field("TimeConsumeInLevel", &Timer::TimeConsumeInLevel);
   t.op("TimerAgain", &Timer::TimerAgain);
   t.op("updateTime", &Timer::updateTime);
   t.op("updateMedals", &Timer::updateMedals);

@@ -16,28 +16,25 @@ namespace nr::game {
 // In a scene: one per level (GeneralModel.timer), placed so that its first frame comes after the
 // level has been chosen: on the controls panel, which first shows when the opening ends (it then
 // counts only while the controls are shown). On its first frame it takes TotalTime, Time1 and
-// Time2 from the current level. Scene fields: timerText (remaining time), DialogueTimeText (time
-// used), Medals and DialogueMedals (three medal widgets each, in play and on a dialog: [0] first,
-// [1] second, [2] third medal), levelnumber (unused). currentMedals, isComplete (the countdown
-// runs), timeStart (remaining seconds) and TimeConsumeInLevel (seconds used) are its state.
+// Time2 from the current level.
 class Timer : public GameElements {
   NR_COMPONENT(Timer, GameElements)
  public:
   // What a rewarded video buys.
   static constexpr float kExtraTime = 40.0f;
 
-  float Time1 = 0;
-  float Time2 = 0;
-  float TotalTime = 0;
-  float timeStart = 0;
-  Ref<Text> timerText;
-  Ref<Text> DialogueTimeText;
-  int levelnumber = 0;
-  std::vector<Ref<GameObject>> Medals;
-  std::vector<Ref<GameObject>> DialogueMedals;
-  int currentMedals = 0;
-  bool isComplete = false;
-  float TimeConsumeInLevel = 0;
+  NR_FIELD(float, Time1, "remaining seconds below which the third medal is lost (from the level)") = 0;
+  NR_FIELD(float, Time2, "remaining seconds below which the second medal is lost (from the level)") = 0;
+  NR_FIELD(float, TotalTime, "seconds on the countdown (from the level)") = 0;
+  NR_FIELD(float, timeStart, "state: remaining seconds") = 0;
+  NR_REQUIRED(Ref<Text>, timerText, "the remaining time in play");
+  NR_REQUIRED(Ref<Text>, DialogueTimeText, "the time used, on the win dialog");
+  NR_FIELD(int, levelnumber, "unused") = 0;
+  NR_FIELD(std::vector<Ref<GameObject>>, Medals, "three medal widgets in play: first, second, third");
+  NR_FIELD(std::vector<Ref<GameObject>>, DialogueMedals, "three medal widgets on the win dialog");
+  NR_FIELD(int, currentMedals, "state: the medals the time left earns") = 0;
+  NR_FIELD(bool, isComplete, "state: the countdown runs") = false;
+  NR_FIELD(float, TimeConsumeInLevel, "state: seconds used") = 0;
 
   static void reflect(TypeBuilder<Timer>& t);
   void check_data(std::vector<std::string>& problems) const override;

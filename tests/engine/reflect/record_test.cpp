@@ -13,19 +13,28 @@ namespace nr::test {
 namespace {
 
 struct Network {
-  std::string app_id = "default-app";
-  std::string banner_id = "default-banner";
-  bool is_ads = true;
-  int retries = 3;
-  std::vector<std::string> placements;
-  static void reflect(RecordBuilder<Network>& r) {
-    r.field("app_id", &Network::app_id);
-    r.field("banner_id", &Network::banner_id);
-    r.field("is_ads", &Network::is_ads);
-    r.field("retries", &Network::retries);
-    r.field("placements", &Network::placements);
-  }
+  NR_RECORD(Network)
+  NR_FIELD(std::string, app_id, "the network's application id") = "default-app";
+  NR_FIELD(std::string, banner_id, "banner placement") = "default-banner";
+  NR_FIELD(bool, is_ads, "ads on") = true;
+  NR_REQUIRED_AS("retryCount", int, retries, "attempts before giving up") = 3;
+  NR_FIELD(std::vector<std::string>, placements, "");
 };
+
+// The declaration beside the member is the whole contract: data name, order, need and note.
+TEST(FieldDeclarations, CarryNameOrderNeedAndNote) {
+  const auto& f = record_fields<Network>();
+  ASSERT_EQ(f.size(), 5u);
+  EXPECT_EQ(f[0].name, "app_id");
+  EXPECT_STREQ(f[0].note, "the network's application id");
+  EXPECT_FALSE(f[0].required());
+  EXPECT_EQ(f[3].name, "retryCount");
+  EXPECT_TRUE(f[3].required());
+  Network n;
+  *static_cast<int*>(f[3].in(&n)) = 7;
+  EXPECT_EQ(n.retries, 7);
+  EXPECT_EQ(n.app_id, "default-app");
+}
 
 struct RecordCase {
   const char* doc;
@@ -36,11 +45,11 @@ struct RecordCase {
 
 TEST(JsonRecords, ReadThroughReflection) {
   const RecordCase cases[] = {
-      {R"({"app_id": "x1", "is_ads": false, "retries": 5, "placements": ["a", "b"]})", "", "x1", false},
+      {R"({"app_id": "x1", "is_ads": false, "retryCount": 5, "placements": ["a", "b"]})", "", "x1", false},
       {R"({"is_ads": false})", "", "default-app", false},                  // absent keys stay
       {R"({"app_id": "x2", "extra": {"nested": 1}})", "", "x2", true},     // unknown keys skipped
       {R"({"app_id": 7})", "app_id: expected a string, got a whole number", "default-app", true},
-      {R"({"retries": 1.5})", "retries: expected a whole number", "default-app", true},
+      {R"({"retryCount": 1.5})", "retryCount: expected a whole number", "default-app", true},
       {R"({"placements": ["a", 2]})", "placements[1]: expected a string", "default-app", true},
       {R"(["not", "an", "object"])", "expected an object, got an array", "default-app", true},
       {R"("text")", "expected an object, got a string", "default-app", true},
