@@ -4,7 +4,10 @@
 #include <iostream>
 
 #include "app/game_app.h"
+#include "engine/scene/scene_manager.h"
 #include "game/autoplay/autopilot.h"
+#include "game/menus/level_selection.h"
+#include "game/menus/vehicle_selection.h"
 
 namespace nr::app {
 
@@ -12,6 +15,29 @@ namespace {
 constexpr int kLevels = 10;
 // Far longer than any level's countdown with its extra time: a pilot that gets nowhere ends.
 constexpr double kLevelSeconds = 900;
+
+// The level as autoplay_level sets it up, the pilot thinking before each of the window's steps.
+int run_in_window(GameApp& app, int level) {
+  game::LevelSelection::levelSelected = level;
+  game::VehicleSelection::selectedVehicle = 0;
+  std::cout << "autoplay: level " << level << " with car 0, in the window" << std::endl;
+  if (!app.world().scenes().load_now("GamePlay")) {
+    std::cerr << "the scene \"GamePlay\" did not load\n";
+    return 1;
+  }
+  game::Autopilot pilot(app.world(), std::cout);
+  bool released = false;
+  const int rc = app.run_window([&] {
+    if (pilot.result().outcome == game::AutoplayResult::Outcome::playing) {
+      pilot.think();
+    } else if (!released) {
+      pilot.release();
+      released = true;
+    }
+  });
+  return rc;
+}
+
 }  // namespace
 
 int run_autoplay(GameApp& app, const AppOptions& options) {
@@ -20,6 +46,7 @@ int run_autoplay(GameApp& app, const AppOptions& options) {
     return 2;
   }
   const int first = options.level >= 0 ? options.level : 0;
+  if (options.window) return run_in_window(app, first);
   const int last = options.level >= 0 ? options.level : kLevels - 1;
   bool all_won = true;
   for (int level = first; level <= last; ++level) {

@@ -1,5 +1,7 @@
 // nightrun --autoplay: the built-in pilot plays the level of --level (or every level, 0 to 9,
-// one after another) on the simulated clock, printing a line per event it sees.
+// one after another) on the simulated clock, printing a line per event it sees. In the window
+// (without --headless, or with --screenshot) it plays the one level (--level, else 0) there, so
+// it can be watched; the window stays open on the level's end.
 #pragma once
 
 #include "app/app_options.h"

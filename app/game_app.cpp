@@ -90,7 +90,7 @@ int GameApp::run_script(const std::string& path) {
   return ok ? 0 : 1;
 }
 
-int GameApp::run_window() {
+int GameApp::run_window(std::function<void()> before_step) {
   DeviceOptions d;
   d.window.fullscreen = options_.fullscreen;
   d.max_fps = options_.max_fps;
@@ -98,6 +98,7 @@ int GameApp::run_window() {
   d.screenshot = options_.screenshot;
   d.screenshot_at = options_.screenshot_at;
   DeviceRunner runner(*world_, std::move(d));
+  runner.set_before_step(std::move(before_step));
   // The level's pause button: the active button whose click says "Pause".
   runner.set_pause_button([w = world_.get()]() -> Button* {
     for (Button* b : w->find_objects_of_type<Button>())

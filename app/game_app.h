@@ -2,6 +2,7 @@
 // rest as they are built), headless or for a window.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,9 @@ class GameApp {
   bool start();
   int run_script(const std::string& path);
   int run_headless(double seconds);
-  // Plays in a window (or writes the --screenshot) until the player quits.
-  int run_window();
+  // Plays in a window (or writes the --screenshot) until the player quits; `before_step` runs
+  // before every frame's step (the pilot, when it plays in the window).
+  int run_window(std::function<void()> before_step = {});
 
  private:
   AppOptions options_;

@@ -49,7 +49,6 @@ int main(int argc, char** argv) {
   }
 
   o.window = (!o.headless || !o.screenshot.empty()) && o.script.empty();
-  if (o.autoplay) o.window = false;
   nr::app::GameApp app(o);
   if (!o.script.empty()) return app.run_script(o.script);
   if (o.autoplay) return nr::app::run_autoplay(app, o);

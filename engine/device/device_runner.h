@@ -9,8 +9,10 @@
 //   world was made with (a RealClock for play). Nothing here changes what the game does; it only
 //   feeds input and draws what the models say.
 // - Drawing happens in the world's render step (RenderSlot): the scene from the main camera
-//   (primitive meshes in their materials' colours, one directional light plus ambient, fog that
-//   closes in at 120 units, no shadows), then the widgets of the UI system laid out for the
+//   (primitive meshes in their materials' colours, lit per pixel by one directional light,
+//   ambient and the nearest point and spot lights up to the quality settings' pixel light count,
+//   fog that closes in at 120 units unless the scene's RenderSettings say otherwise, no
+//   shadows), then the widgets of the UI system laid out for the
 //   window's size (each canvas scales its reference resolution to it), then the
 //   frames-per-second readout when it is on (F3 toggles it; screenshots never show it).
 // - Input: see event_pump.h. Escape taps the level's pause button only while it is on screen
@@ -22,6 +24,8 @@
 //   PNG and the loop ends. SDL_VIDEODRIVER=offscreen needs no display for this.
 // - Frame cap: at most `max_fps` frames a second (0: none; vsync, where the driver has it,
 //   holds the loop to the display as well). Quality settings' vsync count switches vsync.
+// - Before each step the runner calls the before-step hook when one is set (a pilot that plays
+//   in the window reads the screen and holds its controls there, as a player's hands would).
 // - Lifetime: the runner must go before its World; the world's RenderSlot stays inert.
 #pragma once
 
@@ -73,6 +77,7 @@ class DeviceRunner {
   bool frame();
 
   void set_pause_button(EventPump::PauseButtonSource source);
+  void set_before_step(std::function<void()> hook) { before_step_ = std::move(hook); }
   void set_show_fps(bool on) { show_fps_ = on; }
   bool show_fps() const { return show_fps_; }
 
@@ -106,9 +111,12 @@ class DeviceRunner {
   FpsCounter fps_;
   FrameCapture capture_;
   EventPump::PauseButtonSource pending_pause_;
+  std::function<void()> before_step_;
   std::chrono::steady_clock::time_point next_frame_{};
   uint64_t quality_version_ = 0;
   int draw_calls_ = 0;
+  uint64_t frames_ = 0;  // drawn since open(), for the frame rate a screenshot run reports
+  std::chrono::steady_clock::time_point opened_{};
   bool show_fps_ = true;
   bool capture_next_ = false;
   bool shot_written_ = false;

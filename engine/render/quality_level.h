@@ -16,6 +16,7 @@ struct QualityLevel {
   int anti_aliasing = 0;  // samples: 0, 2, 4 or 8
   int vsync_count = 1;    // 0 off, 1 every frame, 2 every second frame, up to 4
   SkinWeights skin_weights = SkinWeights::two_bones;
+  int pixel_light_count = 8;  // point and spot lights drawn per frame, nearest first: 0..16
 };
 
 }  // namespace nr

@@ -13,9 +13,9 @@ std::vector<QualityLevel> QualitySettings::default_levels() {
   using A = AnisotropicFiltering;
   using S = SkinWeights;
   return {
-      {"Very Low", A::disable, 0, 0, S::one_bone},         {"Low", A::disable, 0, 0, S::two_bones},
-      {"Medium", A::enable, 0, 1, S::two_bones},           {"High", A::enable, 2, 1, S::two_bones},
-      {"Very High", A::force_enable, 4, 1, S::four_bones}, {"Ultra", A::force_enable, 8, 1, S::four_bones},
+      {"Very Low", A::disable, 0, 0, S::one_bone, 2},         {"Low", A::disable, 0, 0, S::two_bones, 4},
+      {"Medium", A::enable, 0, 1, S::two_bones, 6},           {"High", A::enable, 2, 1, S::two_bones, 8},
+      {"Very High", A::force_enable, 4, 1, S::four_bones, 8}, {"Ultra", A::force_enable, 8, 1, S::four_bones, 8},
   };
 }
 
@@ -81,6 +81,19 @@ void QualitySettings::set_skin_weights(SkinWeights w) {
     return;
   }
   current_.skin_weights = w;
+  ++version_;
+}
+
+}  // namespace nr
+
+namespace nr {
+
+void QualitySettings::set_pixel_light_count(int count) {
+  if (count < 0 || count > kMaxPixelLights) {
+    log::warn("pixel light count takes 0..{}, not {}; unchanged", kMaxPixelLights, count);
+    return;
+  }
+  current_.pixel_light_count = count;
   ++version_;
 }
 

@@ -1,12 +1,16 @@
 // QualitySettings: the graphics quality the window renders with: a level chosen from named
 // levels, and the detailed settings a level brings (anisotropic filtering, anti-aliasing
-// samples, vertical sync count, skin weights), each of which can then be set on its own.
+// samples, vertical sync count, skin weights, pixel light count), each of which can then be set
+// on its own.
 // Rules, as the common engine keeps them:
 // - Choosing a level resets every detailed setting to that level's; setting a detail later
 //   overrides the level's value until the next level change.
 // - A value outside what the setting takes (a level number the table lacks, 3 anti-aliasing
 //   samples, a vertical sync count of 7) is refused with a warning and changes nothing.
 // - The default levels are the common engine's six; the desktop starts at "High".
+// - The pixel light count is how many point and spot lights the window lights each frame with
+//   (the nearest to the camera among those that reach the view); the scene's main directional
+//   light is always drawn besides them. "High" and above bring 8.
 // It is a service: every world has at most one, and of() adds the default one when asked first.
 #pragma once
 
@@ -50,6 +54,9 @@ class QualitySettings final : public Service {
   void set_vsync_count(int count);
   SkinWeights skin_weights() const { return current_.skin_weights; }
   void set_skin_weights(SkinWeights w);
+  static constexpr int kMaxPixelLights = 16;
+  int pixel_light_count() const { return current_.pixel_light_count; }
+  void set_pixel_light_count(int count);
 
   // Moves on with every change, so the window reconfigures only when it must.
   uint64_t version() const { return version_; }
