@@ -4,6 +4,10 @@
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "engine/device/mat4.h"
 #include "engine/device/sprite_generator.h"
 #include "engine/device/text_atlas.h"
@@ -11,6 +15,9 @@
 namespace nr {
 
 namespace {
+
+// GL_EXT_texture_filter_anisotropic (not in the GLES 3.0 headers).
+constexpr GLenum kTextureAnisotropy = 0x84FE, kMaxAnisotropy = 0x84FF;
 
 const char* kVertex = R"(#version 300 es
 in vec2 a_position;
@@ -67,6 +74,14 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const GlApi& gl, const TextAtlas*
   for (int s = 0; s < UiGeometry::kTextureCount - UiGeometry::kSprites; ++s) {
     SpritePicture p = SpriteGenerator::draw(SpriteShape(s));
     r->texture(UiGeometry::kSprites + s, p.width, p.height, false, p.rgba.data());
+    gl.GenerateMipmap(GL_TEXTURE_2D);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  }
+  const char* extensions = reinterpret_cast<const char*>(gl.GetString(GL_EXTENSIONS));
+  if (extensions && std::strstr(extensions, "GL_EXT_texture_filter_anisotropic")) {
+    GLint most = 1;
+    gl.GetIntegerv(kMaxAnisotropy, &most);
+    r->max_anisotropy_ = float(std::max(most, 1));
   }
   return r;
 }
@@ -90,6 +105,29 @@ void UiRenderer::texture(int slot, int w, int h, bool coverage, const void* pixe
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+float UiRenderer::set_anisotropy(float level) {
+  const GlApi& gl = gl_;
+  level = std::clamp(std::isfinite(level) ? level : 1.0f, 1.0f, max_anisotropy_);
+  anisotropy_ = level;
+  if (max_anisotropy_ <= 1) return anisotropy_;  // the driver filters plainly only
+  for (const GlResource& t : textures_) {
+    gl.BindTexture(GL_TEXTURE_2D, t.id());
+    gl.TexParameterf(GL_TEXTURE_2D, kTextureAnisotropy, level);
+  }
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+  return anisotropy_;
+}
+
+float UiRenderer::texture_anisotropy(int slot) const {
+  if (max_anisotropy_ <= 1 || slot < 0 || slot >= UiGeometry::kTextureCount) return 1;
+  const GlApi& gl = gl_;
+  GLfloat v = 1;
+  gl.BindTexture(GL_TEXTURE_2D, textures_[slot].id());
+  gl.GetTexParameterfv(GL_TEXTURE_2D, kTextureAnisotropy, &v);
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+  return v;
 }
 
 void UiRenderer::draw(const UiGeometry& geometry, int width, int height) {

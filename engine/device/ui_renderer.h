@@ -1,7 +1,8 @@
 // UiRenderer: draws a frame's UiGeometry over the scene with OpenGL ES 3: one streamed vertex
 // buffer, one shader (texture times vertex colour, blended), and the textures the geometry
 // names: white for plain rectangles, the text atlas (its coverage read as alpha), and the
-// generated sprite pictures, made once when the renderer is created.
+// generated sprite pictures, made once when the renderer is created. The sprite pictures carry
+// mipmaps, so a picture drawn small or slanted is sampled through its anisotropic filter.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,14 @@ class UiRenderer {
   void draw(const UiGeometry& geometry, int width, int height);
   int draw_calls() const { return draw_calls_; }
 
+  // The anisotropic filter of every texture: 1 is plain filtering; more is clamped to what the
+  // driver offers (max_anisotropy(), 1 without the extension). Returns what was set.
+  float set_anisotropy(float level);
+  float anisotropy() const { return anisotropy_; }
+  float max_anisotropy() const { return max_anisotropy_; }
+  // The filter a texture of the renderer samples with, read back from the driver.
+  float texture_anisotropy(int slot) const;
+
  private:
   explicit UiRenderer(const GlApi& gl) : gl_(gl) {}
   void texture(int slot, int w, int h, bool coverage, const void* pixels);
@@ -35,6 +44,8 @@ class UiRenderer {
   size_t capacity_ = 0;
   GlResource textures_[UiGeometry::kTextureCount];
   int draw_calls_ = 0;
+  float anisotropy_ = 1;
+  float max_anisotropy_ = 1;
 };
 
 }  // namespace nr
