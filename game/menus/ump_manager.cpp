@@ -53,6 +53,8 @@ void UMP_Manager::build_tiles() {
   for (const LevelInfo& info : Levels) {
     // Made inactive so that the tile is filled before its first step runs.
     GameObject& copy = world().instantiate(*prefab, {.parent = &*LevelPanel, .active = false});
+    // Named after its level, so that session scripts and tests can pick a tile by path.
+    copy.set_name("Level" + std::to_string(info.LevelNumber));
     if (auto* tile = copy.get_component<LevelTile>()) {
       tile->fill(info.Title, info.Description, info.Preview, info.LevelName, info.LevelNumber, info.LongDescription);
       tile->on_selected.add(&object(), "UMP_Manager", "CheckLevelLocked");

@@ -20,7 +20,7 @@
 namespace nr::game {
 
 // On the list menu's root object. Each entry of Levels becomes a tile (a copy of LevelPrefab,
-// which carries a LevelTile) under LevelPanel; picking a tile calls CheckLevelLocked with its
+// which carries a LevelTile) under LevelPanel, named "Level" and its number; picking a tile calls CheckLevelLocked with its
 // LevelNumber (0-9, as "Level" counts them), which shows Selectbtn for an open level and
 // LockedBtn for a locked one. Bind Selectbtn to SelectLevel, LockedBtn to LockedDeteted, the
 // window buttons to ChangeWindow(index) (window 2 opens over the one shown), dialog buttons to
