@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "engine/device/picture_files.h"
 #include "engine/device/render_slot.h"
 #include "engine/device/scene_renderer.h"
 #include "engine/device/sdl_audio_device.h"
@@ -78,7 +79,12 @@ bool DeviceRunner::open_window(int samples, std::string& error) {
   }
   ui_renderer_ = UiRenderer::create(window_->gl(), atlas_.get(), error);
   if (!ui_renderer_) return false;
-  if (!ui_geometry_) ui_geometry_ = std::make_unique<UiGeometry>(atlas_.get());
+  if (!ui_geometry_) {
+    ui_geometry_ = std::make_unique<UiGeometry>(atlas_.get());
+    pictures_ = PictureFiles::load_folder(world_.data_dir() + "/sprites");
+  }
+  for (const PictureFile& p : pictures_)
+    ui_geometry_->add_picture(p.name, ui_renderer_->add_picture(p.picture.width, p.picture.height, p.picture.rgba.data()));
   events_ = std::make_unique<EventPump>(world_, *window_);
   if (pause) events_->set_pause_button(std::move(pause));
   quality_version_ = 0;  // everything the quality settings say applies to the new window

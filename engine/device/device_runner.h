@@ -8,6 +8,8 @@
 // - The window steps the very same World::step() a headless run does, with whatever clock the
 //   world was made with (a RealClock for play). Nothing here changes what the game does; it only
 //   feeds input and draws what the models say.
+// - Pictures: the PNG files under data/sprites are the sprites of their names (picture_files.h);
+//   every other sprite is a generated shape.
 // - Drawing happens in the world's render step (RenderSlot): the scene from the main camera
 //   (primitive meshes in their materials' colours, one directional light plus ambient, fog that
 //   closes in at 120 units, no shadows), then the widgets of the UI system laid out for the
@@ -38,6 +40,7 @@
 
 #include "engine/device/event_pump.h"
 #include "engine/device/fps_counter.h"
+#include "engine/device/picture_files.h"
 #include "engine/device/scene_collector.h"
 #include "engine/device/scene_draw_list.h"
 #include "engine/device/screenshot_writer.h"
@@ -123,6 +126,7 @@ class DeviceRunner {
   SceneCollector collector_;
   SceneDrawList scene_list_;
   std::unique_ptr<UiGeometry> ui_geometry_;
+  std::vector<PictureFile> pictures_;  // data/sprites, read once
   FpsCounter fps_;
   FrameCapture capture_;
   EventPump::PauseButtonSource pending_pause_;

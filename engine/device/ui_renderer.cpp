@@ -87,9 +87,26 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const GlApi& gl, const TextAtlas*
 }
 
 void UiRenderer::texture(int slot, int w, int h, bool coverage, const void* pixels) {
+  textures_[slot] = make_texture(w, h, coverage, pixels);
+}
+
+int UiRenderer::add_picture(int width, int height, const void* rgba) {
+  pictures_.push_back(make_texture(width, height, false, rgba));
   const GlApi& gl = gl_;
-  textures_[slot] = GlResource::make(gl, GlResource::Kind::texture);
-  gl.BindTexture(GL_TEXTURE_2D, textures_[slot].id());
+  gl.GenerateMipmap(GL_TEXTURE_2D);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  if (max_anisotropy_ > 1) gl.TexParameterf(GL_TEXTURE_2D, kTextureAnisotropy, anisotropy_);
+  return UiGeometry::kTextureCount + int(pictures_.size()) - 1;
+}
+
+const GlResource& UiRenderer::texture_at(int slot) const {
+  return slot < UiGeometry::kTextureCount ? textures_[slot] : pictures_[size_t(slot - UiGeometry::kTextureCount)];
+}
+
+GlResource UiRenderer::make_texture(int w, int h, bool coverage, const void* pixels) {
+  const GlApi& gl = gl_;
+  GlResource t = GlResource::make(gl, GlResource::Kind::texture);
+  gl.BindTexture(GL_TEXTURE_2D, t.id());
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (coverage) {
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
@@ -105,6 +122,7 @@ void UiRenderer::texture(int slot, int w, int h, bool coverage, const void* pixe
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
 }
 
 float UiRenderer::set_anisotropy(float level) {
@@ -116,15 +134,19 @@ float UiRenderer::set_anisotropy(float level) {
     gl.BindTexture(GL_TEXTURE_2D, t.id());
     gl.TexParameterf(GL_TEXTURE_2D, kTextureAnisotropy, level);
   }
+  for (const GlResource& t : pictures_) {
+    gl.BindTexture(GL_TEXTURE_2D, t.id());
+    gl.TexParameterf(GL_TEXTURE_2D, kTextureAnisotropy, level);
+  }
   gl.BindTexture(GL_TEXTURE_2D, 0);
   return anisotropy_;
 }
 
 float UiRenderer::texture_anisotropy(int slot) const {
-  if (max_anisotropy_ <= 1 || slot < 0 || slot >= UiGeometry::kTextureCount) return 1;
+  if (max_anisotropy_ <= 1 || slot < 0 || slot >= UiGeometry::kTextureCount + int(pictures_.size())) return 1;
   const GlApi& gl = gl_;
   GLfloat v = 1;
-  gl.BindTexture(GL_TEXTURE_2D, textures_[slot].id());
+  gl.BindTexture(GL_TEXTURE_2D, texture_at(slot).id());
   gl.GetTexParameterfv(GL_TEXTURE_2D, kTextureAnisotropy, &v);
   gl.BindTexture(GL_TEXTURE_2D, 0);
   return v;
@@ -154,7 +176,7 @@ void UiRenderer::draw(const UiGeometry& geometry, int width, int height) {
   gl.BufferData(GL_ARRAY_BUFFER, gl::Sizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
   gl.BufferSubData(GL_ARRAY_BUFFER, 0, gl::Sizeiptr(bytes), verts.data());
   for (const UiBatch& b : geometry.batches()) {
-    gl.BindTexture(GL_TEXTURE_2D, textures_[b.texture].id());
+    gl.BindTexture(GL_TEXTURE_2D, texture_at(b.texture).id());
     gl.DrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
     ++draw_calls_;
   }

@@ -137,7 +137,8 @@ def level_list():
         obj("LevelPanel", [rect((0, 0), (0, 1), (40, 130), (40 + 4 * 194, -100)),
                            comp("GridLayout", columns=4, cell_size=[180, 150], spacing=[14, 14])]),
         image("Details", "menu/panel", rect((0.66, 0.16), (0.98, 0.86)), color=PANEL, children=[
-            image("Preview", "", rect((0.06, 0.56), (0.94, 0.96)), color=LIGHT, raycast=False),
+            # The town as the first level starts, until a level is picked.
+            image("Preview", preview_sprite(0), rect((0.06, 0.56), (0.94, 0.96)), color=LIGHT, raycast=False),
             text("Title", "Pick a level", 26, rect((0.04, 0.46), (0.96, 0.55)), color=ACCENT),
             text("Brief", "Every level is a run against the clock.", 17, rect((0.06, 0.04), (0.94, 0.45)),
                  align="UpperLeft"),

@@ -45,9 +45,14 @@ class QualityWindow : public DeviceFixture {
 
 TEST_F(QualityWindow, EachLevelSetsTheFogTheDrawDistanceAndTheParticlesDrawn) {
   add_particles(2000);
+  quality->set_anti_aliasing(0);
   open();
   for (int level = 0; level < quality->level_count(); ++level) {
     quality->set_quality_level(level);
+    // The same surface and sampling throughout: each new one costs the software driver a
+    // window or its shaders again.
+    quality->set_anti_aliasing(0);
+    quality->set_anisotropic_filtering(AnisotropicFiltering::disable);
     runner->frame();
     const QualityLevel& q = quality->levels()[size_t(level)];
     const SceneView& v = runner->scene_list().view;

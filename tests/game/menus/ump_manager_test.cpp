@@ -1,6 +1,8 @@
 // The list-based level menu on its real scene data: tiles from the level list, the lock check,
 // windows and dialogs with bad indexes, the first frame, the way into a level and home, and the
 // scene check for the loading overlay.
+#include <filesystem>
+
 #include "engine/scene/scene_checker.h"
 #include "game/menus/custom_loading.h"
 #include "game/menus/ump_manager.h"
@@ -40,6 +42,8 @@ TEST_F(UmpManagerTest, BuildsOneFilledTilePerLevelUnderThePanel) {
     EXPECT_EQ(tile(n).long_description(), info.LongDescription);
     EXPECT_EQ(tile(n).title_text->text(), info.Title) << "the title shows on the tile";
     EXPECT_EQ(tile(n).description_text->text(), info.Description);
+    EXPECT_TRUE(std::filesystem::exists(kGameData + "/sprites/" + info.Preview.name() + ".png"))
+        << "the preview rendered from level " << n << "'s start";
   }
   EXPECT_EQ(tile(0).title(), "1. Last Shift");
   EXPECT_EQ(UMP_Manager::instance.get(), &menu());
