@@ -14,16 +14,15 @@ in the main menu by menus.py. Run it from anywhere:
 --check writes nothing and fails when a file on disk differs from what would be written.
 """
 
-import json
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import gameplay  # noqa: E402
-from menus import (ACCENT, BUTTON, CLICK, DIM, LIGHT, NIGHT, PANEL, ROOT, SCENES, SHADE, TEMPLATES,  # noqa: E402
+from menus import (ACCENT, BUTTON, CLICK, DIM, LIGHT, NIGHT, PANEL, SCENES, SHADE, TEMPLATES,  # noqa: E402
                    box, button, camera, canvas_root, comp, custom_loading_canvas, handler, image, obj, rect,
-                   slider, sound_source, stretch, text)
+                   slider, sound_source, stretch, text, write_outputs)
 
 ROOT_NAME = "LevelList"
 TILE = "menus/LevelTile"
@@ -219,21 +218,7 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for path, doc in outputs().items():
-        text_out = json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
-        if check:
-            if not path.exists() or path.read_text() != text_out:
-                stale.append(str(path.relative_to(ROOT)))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text_out)
-        print("wrote", path.relative_to(ROOT))
-    if stale:
-        print("out of date (run tools/gen-scenes/level_list.py):", ", ".join(stale))
-        return 1
-    return 0
+    return write_outputs(outputs(), argv, "tools/gen-scenes/level_list.py")
 
 
 if __name__ == "__main__":

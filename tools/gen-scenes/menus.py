@@ -530,10 +530,12 @@ def outputs():
     }
 
 
-def main(argv):
+def write_outputs(files, argv, generator):
+    """Writes each document of `files` (path: document), or with --check in `argv` only reports
+    the ones on disk that differ; `generator` names the script to run in that report."""
     check = "--check" in argv
     stale = []
-    for path, doc in outputs().items():
+    for path, doc in files.items():
         text_out = json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
         if check:
             if not path.exists() or path.read_text() != text_out:
@@ -543,9 +545,13 @@ def main(argv):
         path.write_text(text_out)
         print("wrote", path.relative_to(ROOT))
     if stale:
-        print("out of date (run tools/gen-scenes/menus.py):", ", ".join(stale))
+        print(f"out of date (run {generator}):", ", ".join(stale))
         return 1
     return 0
+
+
+def main(argv):
+    return write_outputs(outputs(), argv, "tools/gen-scenes/menus.py")
 
 
 if __name__ == "__main__":

@@ -7,7 +7,6 @@
 #include "engine/ui/slider.h"
 #include "game/core/pref_keys.h"
 #include "game/menus/ump_keys.h"
-#include "game/services/configuration_handler.h"
 #include "kits/menukit/button_group.h"
 #include "window_fixture.h"
 
@@ -60,16 +59,8 @@ TEST_F(GameplayScene, TheListMenuStartsThePickedOpenLevel) {
     EXPECT_EQ(levels->child(n)->active_self(), n == 2) << "level " << n;
 }
 
-class GameplayWindowOptions : public WindowScene {
+class GameplayWindowOptions : public MenuWindowScene {
  protected:
-  void SetUp() override {
-    ConfigurationHandler::server_address = "http://127.0.0.1:9";
-    WindowScene::SetUp();
-  }
-  void TearDown() override {
-    WindowScene::TearDown();
-    ConfigurationHandler::server_address.clear();
-  }
   bool choose(const std::string& group, int i) {
     return press(world, "OptionsCanvas/Options/Panel/Window/" + group + "/C" + std::to_string(i));
   }
