@@ -1,8 +1,8 @@
 // SceneCollector: reads the render models of a world (the main camera, the directional light,
 // point and spot lights, primitive meshes with their materials, particle emitters, the scene's
-// RenderSettings on a root object) into a SceneDrawList, each frame. It walks active objects only (an inactive
-// subtree costs nothing), leaves out shapes outside the camera's view or wholly inside the fog,
-// and reuses the list's storage.
+// RenderSettings on a root object) into a SceneDrawList, each frame. It walks active objects
+// only (an inactive subtree costs nothing), leaves out shapes outside the camera's view or
+// wholly inside the fog, and reuses the list's storage.
 //
 // Lights: the brightest directional light is the main one. Point and spot lights whose reach
 // (a sphere of their range) touches the view count; of those the `pixel_light_count` nearest
@@ -12,6 +12,11 @@
 // The look of the night, where the scene data says nothing (no RenderSettings): an ambient
 // light, fog that closes in at `fog_end` units in the camera's background colour, and a faint
 // moonlight when the scene has no directional light.
+//
+// The quality level sets how far it looks: the fog's distance, the draw distance (the far plane
+// is brought in to it, and nothing past it is drawn) and the particle budget (the most
+// particles drawn in a frame; the rest of a frame's particles are left out, emitters taken in
+// scene order).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +38,8 @@ struct SceneLook {
   Color ambient{0.28f, 0.3f, 0.38f, 1};
   float fog_start = 30;
   float fog_end = 120;
+  float draw_distance = 1e9f;
+  int particle_budget = 1 << 30;
   Color moonlight{0.45f, 0.5f, 0.65f, 1};
   Vec3 moonlight_direction{0.3f, -1, 0.4f};
 };
@@ -45,6 +52,9 @@ class SceneCollector {
   // Point and spot lights lit with per frame (0..QualitySettings::kMaxPixelLights).
   void set_pixel_light_count(int count);
   int pixel_light_count() const { return pixel_light_count_; }
+  // Fog closes in at `fog` units (its start keeps its share of the way); nothing beyond `draw`.
+  void set_view_distances(float fog, float draw);
+  void set_particle_budget(int particles);
 
   // The view from the main camera (or, when no camera is tagged main, the last enabled camera
   // in drawing order) on a screen of that aspect ratio.
@@ -74,6 +84,7 @@ class SceneCollector {
   Plane planes_[6];
   Vec3 eye_;
   float cull_distance_ = 0;
+  int particles_left_ = 0;
   float light_intensity_ = -1;
   const Camera* camera_ = nullptr;
   std::vector<Camera*> cameras_;

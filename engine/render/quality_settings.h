@@ -2,6 +2,22 @@
 // levels, and the detailed settings a level brings (anisotropic filtering, anti-aliasing
 // samples, vertical sync count, skin weights, pixel light count), each of which can then be set
 // on its own.
+//
+// The default levels and what the window does at each (fog and draw distance in units; lights:
+// the point and spot lights drawn; particles: the most drawn in one frame; shadows: asked for):
+//
+//   level      fog  draw  lights  particles  shadows  aniso   AA  vsync  bones
+//   Very Low    60    80       2        128  no       off      0      0      1
+//   Low         80   110       4        512  no       off      0      0      2
+//   Medium     100   150       6       1024  no       on       0      1      2
+//   High       120   200       8       4096  yes      on       2      1      2
+//   Very High  150   260      12      16384  yes      forced   4      1      4
+//   Ultra      180   320      16      65536  yes      forced   8      1      4
+//
+// High is the night as the level brief draws it: the fog closes in at 120 units. Fog nearer
+// than the draw distance hides where the drawing stops. The window has no shadows and no
+// skinned meshes yet; their values are kept so that a level reads back as it was chosen.
+//
 // Rules, as the common engine keeps them:
 // - Choosing a level resets every detailed setting to that level's; setting a detail later
 //   overrides the level's value until the next level change.
@@ -10,7 +26,7 @@
 // - The default levels are the common engine's six; the desktop starts at "High".
 // - The pixel light count is how many point and spot lights the window lights each frame with
 //   (the nearest to the camera among those that reach the view); the scene's main directional
-//   light is always drawn besides them. "High" and above bring 8.
+//   light is always drawn besides them.
 // It is a service: every world has at most one, and of() adds the default one when asked first.
 #pragma once
 
@@ -57,6 +73,12 @@ class QualitySettings final : public Service {
   static constexpr int kMaxPixelLights = 16;
   int pixel_light_count() const { return current_.pixel_light_count; }
   void set_pixel_light_count(int count);
+  // What the level brings to the window's view of the scene (no setter of their own: a level
+  // change sets them).
+  float fog_distance() const { return current_.fog_distance; }
+  float draw_distance() const { return current_.draw_distance; }
+  int particle_count() const { return current_.particle_count; }
+  bool shadows() const { return current_.shadows; }
 
   // Moves on with every change, so the window reconfigures only when it must.
   uint64_t version() const { return version_; }

@@ -1,7 +1,7 @@
-// RenderSettings: the scene's own look of the night, where the window's defaults do not suit it:
-// the ambient light every surface gets and where the fog begins and closes in (the fog takes the
-// camera's background colour). One per scene, on a root object (the window reads it before it
-// culls anything); the first active one counts.
+// RenderSettings: the scene's own look of the night, where the window's default does not suit it:
+// the ambient light every surface gets. How far the fog closes in is the quality level's. One
+// per scene, on a root object (the window reads it before it culls anything); the first active
+// one counts.
 #pragma once
 
 #include <string>
@@ -18,8 +18,6 @@ class RenderSettings : public Component {
   NR_COMPONENT(RenderSettings, Component)
  public:
   NR_FIELD(Color, ambient, "light every surface gets, from the sky above") = Color{0.28f, 0.3f, 0.38f, 1};
-  NR_FIELD(float, fog_start, "units from the camera where the fog begins") = 30;
-  NR_FIELD(float, fog_end, "units from the camera where the fog hides everything") = 120;
 
   static void reflect(TypeBuilder<RenderSettings>&) {}
   void check_data(std::vector<std::string>& problems) const override;
