@@ -316,13 +316,37 @@ def woods():
     return obj("Woods", children=trees)
 
 
+# Street lamps: a sodium lamp every LAMP_STEP units along every road, on alternate sides, its
+# head over the kerb, so that the road at night reads in pools of warm light.
+LAMP_STEP = 36
+LAMP_HEIGHT = 6.2
+
+
+def lamp(name, pos, yaw):
+    """A post with a head that overhangs the road towards `yaw`; the light hangs under the head."""
+    return obj(name, pos, [mesh((0.3, LAMP_HEIGHT, 0.3), "#555555", "cylinder")], rot=(0, yaw, 0), children=[
+        obj("Glow", (0, LAMP_HEIGHT / 2 + 0.2, 1), [mesh((0.6, 0.3, 1.2), SODIUM)], children=[
+            obj("Light", (0, -0.4, 0.6), [comp("Light", light_type="point", color=SODIUM, intensity=2.8,
+                                                range=19)])])])
+
+
 def street_lights():
-    lights = []
-    for i, x in enumerate(range(-240, 261, 40)):
-        lights.append(obj(f"Lamp{i}", (x, 0, 9.5), [mesh((0.3, 6, 0.3), "#555555", "cylinder")], children=[
-            obj("Glow", (0, 6.2, -1), [mesh((1.2, 0.3, 0.6), SODIUM),
-                                       comp("Light", light_type="point", color=SODIUM, intensity=1.4, range=16)])]))
-    return obj("StreetLights", children=lights)
+    lamps = []
+    for name, (cx, cz), (sx, sz) in ROADS:
+        along_x = sx >= sz
+        length, width = (sx, sz) if along_x else (sz, sx)
+        n = max(1, int(length // LAMP_STEP))
+        first = -(n - 1) * LAMP_STEP / 2
+        for k in range(n):
+            t = first + k * LAMP_STEP
+            side = 1 if k % 2 == 0 else -1
+            off = side * (width / 2 + 0.8)
+            if along_x:
+                pos, yaw = (cx + t, LAMP_HEIGHT / 2, cz + off), 180 if side > 0 else 0
+            else:
+                pos, yaw = (cx + off, LAMP_HEIGHT / 2, cz + t), -90 if side > 0 else 90
+            lamps.append(lamp(f"{name}Lamp{k}", pos, yaw))
+    return obj("StreetLights", children=lamps)
 
 
 def town():
@@ -1272,7 +1296,9 @@ def scene():
                    "level table there.",
         "objects": [
             obj("Moon", rot=(50, -30, 0), comps=[comp("Light", light_type="directional", color="#8fa6d9",
-                                                       intensity=0.8)]),
+                                                       intensity=0.55)]),
+            # A darker sky light than the window's own, so the street lamps' pools read on the road.
+            obj("Night", comps=[comp("RenderSettings", ambient="#2e3448")]),
             # Shown when neither the car nor the soldier is: the end of a level, a catch.
             obj("ThirdPersonCam", (0, 70, -60), rot=(50, 0, 0), comps=[
                 comp("Camera", field_of_view=60, far_clip=400, depth=-10, background=SKY)]),
