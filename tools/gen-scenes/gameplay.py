@@ -233,7 +233,11 @@ def windows(name, center, size):
     x, z = center
     w, h, d = size
     face = z - d / 2 - 0.15 if z > 0 else z + d / 2 + 0.15
-    return flat(name + "Windows", (x, h * 0.55, face), (w * 0.8, h * 0.25, 0.2), WINDOW_WARM)
+    # Lit rooms behind them: the strip glows warm whatever light falls on it.
+    strip = flat(name + "Windows", (x, h * 0.55, face), (w * 0.8, h * 0.25, 0.2), WINDOW_WARM)
+    strip["components"].append(comp("Renderer", materials=[{"name": "LitRoom",
+                                                             "colors": {"_EmissionColor": [0.45, 0.28, 0.08, 1]}}]))
+    return strip
 
 
 def mall():
@@ -326,7 +330,7 @@ def lamp(name, pos, yaw):
     """A post with a head that overhangs the road towards `yaw`; the light hangs under the head."""
     return obj(name, pos, [mesh((0.3, LAMP_HEIGHT, 0.3), "#555555", "cylinder")], rot=(0, yaw, 0), children=[
         obj("Glow", (0, LAMP_HEIGHT / 2 + 0.2, 1), [mesh((0.6, 0.3, 1.2), SODIUM)], children=[
-            obj("Light", (0, -0.4, 0.6), [comp("Light", light_type="point", color=SODIUM, intensity=2.8,
+            obj("Light", (0, -0.4, 0.6), [comp("Light", light_type="point", color=SODIUM, intensity=2.0,
                                                 range=19)])])])
 
 
