@@ -9,19 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/device/device_runner.h"
-#include "engine/http/http_client.h"
-#include "engine/input/input.h"
 #include "engine/log/log.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/platform.h"
-#include "engine/prefs/preferences.h"
 #include "engine/render/quality_settings.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/ui_system.h"
 #include "game/autoplay/autopilot.h"
+#include "game/autoplay/play_services.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/vehicle_selection.h"
 
@@ -38,16 +32,7 @@ struct LevelZero {
     log::set_stderr(false);
     game::LevelSelection::levelSelected = 0;
     game::VehicleSelection::selectedVehicle = 0;
-    world.add_service(Preferences::open(":memory:"));
-    auto in = std::make_unique<Input>();
-    in->bind_defaults();
-    world.add_service(std::move(in));
-    world.add_service(std::make_unique<HttpClient>());
-    world.add_service(std::make_unique<Platform>());
-    world.add_service(std::make_unique<UiSystem>());
-    world.add_service(std::make_unique<AudioSystem>(world));
-    QualitySettings::of(world);
-    PhysicsWorld::install(world);
+    game::add_play_services(world);
     if (!world.scenes().load_now("GamePlay")) {
       state.SkipWithError("the GamePlay scene did not load");
       return;

@@ -88,16 +88,8 @@ void main() {
   // Sky light from above, a little less from below, so the shape of things reads at night.
   vec3 light = u_ambient * (0.8 + 0.2 * n.y) + u_light_color * diffuse;
 #if LIGHTS > 0
-  light += local_light(u_lights[0], u_lights[1], u_lights[2], n);
-#endif
-#if LIGHTS > 1
-  light += local_light(u_lights[3], u_lights[4], u_lights[5], n);
-#endif
-#if LIGHTS > 2
-  light += local_light(u_lights[6], u_lights[7], u_lights[8], n);
-#endif
-#if LIGHTS > 3
-  light += local_light(u_lights[9], u_lights[10], u_lights[11], n);
+  // A loop of a constant count: the compiler unrolls it, so no light is indexed at run time.
+  for (int i = 0; i < LIGHTS; ++i) light += local_light(u_lights[3 * i], u_lights[3 * i + 1], u_lights[3 * i + 2], n);
 #endif
   vec3 lit = v_color.rgb * light + v_emission;
   float fog = clamp((v_distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);

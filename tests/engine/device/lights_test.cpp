@@ -176,11 +176,7 @@ TEST_F(LightsTest, ALampLightsTheRoadBelowItAndASpotOnlyItsCone) {
   light("Lamp", {-5, 5, 12}, LightType::point, 9);
   light("Spot", {6, 3, 10}, LightType::spot, 20, {35, 0, 0});
   world.step();
-  DeviceOptions o;
-  o.window.hidden = true;
-  o.max_fps = 0;
-  o.show_fps = false;
-  runner = std::make_unique<DeviceRunner>(world, std::move(o));
+  runner = std::make_unique<DeviceRunner>(world, quiet_window_options());
   std::string error;
   ASSERT_TRUE(runner->open(error)) << error;
 
