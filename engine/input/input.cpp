@@ -440,6 +440,10 @@ void Input::bind_defaults() {
       {"Fire", B::pointer()},              {"Fire", B::pad_axis("righttrigger")},
       {"Reload", B::key("R")},             {"Reload", B::pad_button("x")},
       {"Camera", B::key("V")},             {"Camera", B::pad_button("y")},
+      // The phone's sideways tilt (the device layer feeds its accelerometer); a gamepad's stick
+      // stands in on the desktop.
+      {"Tilt", B::pad_axis("leftx")},
+      {"Reset", B::key("R")},              {"Reset", B::pad_button("back")},
   };
   for (const Row& r : rows) bind(r.control, r.binding);
 }

@@ -13,6 +13,7 @@ void RectTransform::reflect(TypeBuilder<RectTransform>& t) {
   t.field("offsetMin", &RectTransform::offset_min_);
   t.field("offsetMax", &RectTransform::offset_max_);
   t.field("pivot", &RectTransform::pivot_);
+  t.field("rotation", &RectTransform::rotation_);
 }
 
 void RectTransform::set_anchored_position(Vec2 p) {

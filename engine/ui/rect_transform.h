@@ -10,6 +10,9 @@
 //                             offsetMax.x the right inset (negative when it lies inside)
 //   "pivot"                   [x, y] fraction of its own rectangle that it turns and scales
 //                             about, and that anchored_position() places
+//   "rotation"                degrees the widget's own graphics are turned about the pivot,
+//                             counter-clockwise on screen (a steering wheel, a guide arrow);
+//                             layout, children and hit testing keep the upright rectangle
 // Defaults stretch it over the whole parent: anchors [0, 0] and [1, 1], offsets zero, pivot
 // [0.5, 0.5]. A fixed 200 x 80 button centred 100 units below the parent's centre is anchors
 // [0.5, 0.5], offsetMin [-100, -140], offsetMax [100, -60].
@@ -42,6 +45,9 @@ class RectTransform : public Component {
   void set_offset_min(Vec2 v) { offset_min_ = v; }
   Vec2 offset_max() const { return offset_max_; }
   void set_offset_max(Vec2 v) { offset_max_ = v; }
+  float rotation() const { return rotation_; }
+  // A value that is not a number turns nothing.
+  void set_rotation(float degrees) { rotation_ = degrees == degrees ? degrees : 0.0f; }
 
   // The pivot's position relative to the anchors' reference point (the point between the anchors
   // at the pivot's fractions).
@@ -70,6 +76,7 @@ class RectTransform : public Component {
   Vec2 offset_min_{0, 0};
   Vec2 offset_max_{0, 0};
   Vec2 pivot_{0.5f, 0.5f};
+  float rotation_ = 0;
 };
 
 }  // namespace nr

@@ -24,11 +24,14 @@ class CrashController : public Component {
   bool shouldDestroyGameObject = true;
 
   void Crash();
+  // Crash() has been called: a wreck, which a reset does not put back on the road.
+  bool crashed() const { return crashed_; }
 
   static void reflect(TypeBuilder<CrashController>& t);
 
  private:
   Sequence Crashing();
+  bool crashed_ = false;
 };
 
 }  // namespace nr::game
