@@ -434,6 +434,7 @@ void Input::bind_defaults() {
       {"MoveY", B::key("Down", -1)},       {"MoveY", B::key("Up")},
       {"MoveY", B::pad_axis("lefty", -1)},
       {"LookX", B::pad_axis("rightx")},    {"LookY", B::pad_axis("righty", -1)},
+      {"LookX", B::key("Q", -1)},          {"LookX", B::key("E")},
       {"Jump", B::key("Space")},           {"Jump", B::pad_button("a")},
       {"Run", B::key("Left Shift")},       {"Run", B::pad_button("leftstick")},
       {"Crouch", B::key("Left Ctrl")},     {"Crouch", B::pad_button("b")},

@@ -22,6 +22,15 @@ NR_REGISTER_COMPONENT(DestinationGuide)
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
 float flat_distance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Within reach of the way point, or near it and already past it (beyond the line across the way
+// at the point), as a car cutting a corner is.
+bool passed(Vec3 p, Vec3 point, Vec3 after, float reach) {
+  const float d = flat_distance(p, point);
+  if (d < reach) return true;
+  const float along = (p.x - point.x) * (after.x - point.x) + (p.z - point.z) * (after.z - point.z);
+  return d < 2 * reach && along > 0;
+}
 }  // namespace
 
 GameObject* DestinationGuide::player_body() const {
@@ -79,10 +88,7 @@ void DestinationGuide::late_update() {
   const Vec3 p = t.position();
   const bool on_foot = me->get_component<FirstPersonBody>() != nullptr;
   const float reach = on_foot ? reachWalking : reachDriving;
-  while (next_ + 1 < points_.size() &&
-         (flat_distance(p, points_[next_]) < reach ||
-          flat_distance(p, points_[next_ + 1]) < flat_distance(points_[next_], points_[next_ + 1])))
-    ++next_;
+  while (next_ + 1 < points_.size() && passed(p, points_[next_], points_[next_ + 1], reach)) ++next_;
 
   toward_ = points_[next_];
   float left = flat_distance(p, toward_);

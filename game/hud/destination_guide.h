@@ -18,7 +18,7 @@ namespace nr::game {
 // destination's way points (its "PilotRoute" children: the driving line along the roads, laid
 // down with the level), so a turn shows before it comes, and then at the destination itself (its
 // "Marker"). A way point counts as passed within `reachDriving` (on foot `reachWalking`) metres,
-// or once the player is nearer the point after it than the way point is. The distance is along
+// or within twice that once the player is past it (a corner cut). The distance is along
 // the way that is left. With no destination (between levels) the arrow and text hide.
 //   arrow         the arrow widget (the generated arrow picture, pointing right), turned so that
 //                 it points up when the way lies straight ahead

@@ -1110,7 +1110,7 @@ def controls_panel():
         hold("FireButton", "Fire", box_at(-120, 330, 130, 130, anchor=(1, 0)), "Fire", sprite="ui/round",
              color=UI_RED, active=False, children=[
                  hold("ReloadButton", "Reload", box_at(-145, -10, 100, 100), "Reload", sprite="ui/round", size=20)]),
-        text("Keys", "W / S: walk    A / D: step aside    drag: look    Shift: run", 20,
+        text("Keys", "W / S: walk    A / D: step aside    Q / E or drag: turn    Shift: run", 20,
              box_at(0, 30, 800, 30, anchor=(0.5, 0)), color=UI_DIM),
     ])
     enemy_cams = obj("EnemyCameras", active=False, comps=[box_at(130, -200, 220, 150, anchor=(0, 1))], children=[
