@@ -1138,6 +1138,9 @@ def controls_panel():
                [handler(GC, "GeneralController", "OpenIt"), CLICK], color=UI_ACCENT, label_color=UI_NIGHT,
                active=False),
         obj("Ambience", comps=[comp("StartEvents", onStart=[handler(SOUND, "SoundController", "OtherSource1")])]),
+        # The first time the controls show (the opening has put the player in the chosen car):
+        # only that car stays out, and the stored steering scheme's controls come up.
+        obj("FirstDrive", comps=[comp("StartEvents", onStart=[handler(GC, "GeneralController", "ActivateVehicle")])]),
     ])
 
 
