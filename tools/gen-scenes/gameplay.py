@@ -1067,7 +1067,7 @@ def hold(name, label, layout, control, color=UI_BUTTON, sprite="ui/panel", size=
 def steering_schemes():
     """One steering set per scheme (GeneralModel.GamePlaySteers), bottom left; ActivateVehicle
     shows the stored one."""
-    wheel = obj("Wheel", comps=[box_at(180, 200, 240, 240, anchor=(0, 0)),
+    wheel = obj("Wheel", comps=[box_at(165, 200, 240, 240, anchor=(0, 0)),
                                 comp("Image", sprite="ui/ring", color="#c8ccd4d0"),
                                 comp("SteeringWheel", rim=STEERS + "/Wheel/Spoke")], children=[
         image("Spoke", rect((0.06, 0.45), (0.94, 0.55)), "#c8ccd4d0", raycast=False),
@@ -1075,13 +1075,13 @@ def steering_schemes():
     ])
     arrows = obj("Arrows", active=False, comps=[stretch(), comp(
         "SteerArrows", left=STEERS + "/Arrows/Left", right=STEERS + "/Arrows/Right")], children=[
-        image("Left", box_at(110, 170, 150, 150, anchor=(0, 0)), UI_LIGHT, sprite="ui/arrow_left"),
-        image("Right", box_at(290, 170, 150, 150, anchor=(0, 0)), UI_LIGHT, sprite="ui/arrow"),
+        image("Left", box_at(85, 170, 130, 150, anchor=(0, 0)), UI_LIGHT, sprite="ui/arrow_left"),
+        image("Right", box_at(220, 170, 130, 150, anchor=(0, 0)), UI_LIGHT, sprite="ui/arrow"),
     ])
     tilt = obj("Tilt", active=False, comps=[stretch(), comp("TiltSteer", indicator=STEERS + "/Tilt/Phone")], children=[
-        image("Phone", box_at(180, 190, 200, 100, anchor=(0, 0)), "#c8ccd4a0", sprite="ui/panel", raycast=False,
+        image("Phone", box_at(165, 190, 200, 100, anchor=(0, 0)), "#c8ccd4a0", sprite="ui/panel", raycast=False,
               children=[image("Screen", rect((0.08, 0.14), (0.92, 0.86)), "#24405ee0", raycast=False)]),
-        text("Label", "Tilt to steer", 22, box_at(180, 110, 260, 30, anchor=(0, 0)), color=UI_DIM),
+        text("Label", "Tilt to steer", 22, box_at(165, 110, 260, 30, anchor=(0, 0)), color=UI_DIM),
     ])
     return obj("Steers", comps=[stretch()], children=[wheel, arrows, tilt])
 
@@ -1092,15 +1092,15 @@ def controls_panel():
         button("CameraButton", "View", box_at(-170, -60, 110, 64, anchor=(1, 1)),
                [handler(HUB + "/Controller/Camera", "CameraController", "changeCameraAngle"), CLICK], size=24),
         steering_schemes(),
-        hold("Gas", "GAS", box_at(-110, 200, 130, 210, anchor=(1, 0)), "Throttle", color="#3a7d44"),
-        hold("Brake", "BRAKE", box_at(-265, 165, 130, 140, anchor=(1, 0)), "Brake", color=UI_RED, size=22),
+        hold("Gas", "GAS", box_at(-85, 200, 120, 210, anchor=(1, 0)), "Throttle", color="#3a7d44"),
+        hold("Brake", "BRAKE", box_at(-220, 165, 120, 140, anchor=(1, 0)), "Brake", color=UI_RED, size=22),
         hold("ResetButton", "Reset (R)", box_at(0, -110, 240, 70), "Reset", color=UI_ACCENT, active=False),
         text("Keys", "W / S: gas and brake    A / D: steer    R: reset when stuck", 20,
              box_at(0, 30, 800, 30, anchor=(0.5, 0)), color=UI_DIM),
     ])
     on_foot = obj("FootControls", active=False, comps=[
         stretch(), comp("WalkingControls", body=BODY, view=FPS_CAMERA)], children=[
-        obj("MoveStick", comps=[box_at(180, 200, 220, 220, anchor=(0, 0)), comp("Image", sprite="ui/round",
+        obj("MoveStick", comps=[box_at(165, 200, 220, 220, anchor=(0, 0)), comp("Image", sprite="ui/round",
                                                                                    color="#c8ccd440"),
                                 comp("MoveStick", knob=FOOT + "/MoveStick/Knob")], children=[
             image("Knob", box_at(0, 0, 90, 90), "#e0e1ddc0", sprite="ui/knob", raycast=False)]),
