@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "game/autoplay/driving_controls.h"
 #include "game/core/game.h"
 #include "game/core/general_model.h"
 #include "game/core/model.h"
@@ -28,13 +29,8 @@ void VehicleReset::check_data(std::vector<std::string>& problems) const {
 }
 
 VehicleController* VehicleReset::car() const {
-  Game* hub = find_game();
-  if (!hub || !hub->model || !hub->model->general) return nullptr;
-  const GeneralModel& g = *hub->model->general;
-  if (g.selected_player < 0 || size_t(g.selected_player) >= g.player.size()) return nullptr;
-  GameObject* body = g.player[size_t(g.selected_player)].get();
-  if (!body || !body->active_in_hierarchy()) return nullptr;
-  return body->get_component<VehicleController>();
+  const auto* controls = object().get_component<DrivingControls>();
+  return controls ? controls->car() : nullptr;
 }
 
 GameObject* VehicleReset::last_point() const {

@@ -11,8 +11,8 @@ class VehicleController;
 
 namespace nr::game {
 
-// In a scene: on the driving controls (so it works only while the player drives and the controls
-// are on screen). A reset is offered once the car in use has been upside down (or on its side)
+// In a scene: beside DrivingControls on the driving controls (so it works only while the player
+// drives and the controls are on screen), on the car those controls drive. A reset is offered once the car in use has been upside down (or on its side)
 // for `stuckSeconds`, or has stayed below `stuckSpeed` m/s for `stuckSeconds` with the gas held;
 // the offer stands until the car gets going again. While offered, `button` (the "Reset" button)
 // is shown, and the "Reset" control (that button, the R key) does it. No reset once the level is
