@@ -19,10 +19,8 @@ namespace nr::game {
 // down with the level), so a turn shows before it comes, and then at the destination itself (its
 // "Marker"). A way point counts as passed within `reachDriving` (on foot `reachWalking`) metres,
 // or within twice that once the player is past it (a corner cut). The distance is along
-// the way that is left. With no destination (between levels) the arrow and text hide.
-//   arrow         the arrow widget (the generated arrow picture, pointing right), turned so that
-//                 it points up when the way lies straight ahead
-//   distanceText  the distance left, "240 m"
+// the way that is left ("240 m"). The arrow points up when the way lies straight ahead. With no
+// destination (between levels) the arrow and text hide.
 class DestinationGuide : public GameElements {
   NR_COMPONENT(DestinationGuide, GameElements)
  public:
@@ -40,7 +38,6 @@ class DestinationGuide : public GameElements {
   // The player's body now: the car in use, or the soldier on foot; null when neither is out.
   GameObject* player_body() const;
 
-  static void reflect(TypeBuilder<DestinationGuide>&) {}
   void late_update() override;
 
  private:

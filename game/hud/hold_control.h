@@ -21,7 +21,6 @@ class HoldControl : public ScreenControl {
 
   bool held() const { return held_; }
 
-  static void reflect(TypeBuilder<HoldControl>&) {}
   void on_enable() override { show(false); }
   void update() override;
 

@@ -27,7 +27,6 @@ class Minimap : public GameElements {
   NR_FIELD(std::vector<Ref<GameObject>>, enemies, "the enemies shown while out");
   NR_FIELD(std::vector<Ref<GameObject>>, enemyDots, "a dot per enemy, same order");
 
-  static void reflect(TypeBuilder<Minimap>&) {}
   void check_data(std::vector<std::string>& problems) const override;
   void late_update() override;
 

@@ -17,7 +17,6 @@ class MoveStick : public ScreenControl {
   float x() const { return x_; }
   float y() const { return y_; }
 
-  static void reflect(TypeBuilder<MoveStick>&) {}
   void update() override;
 
  private:

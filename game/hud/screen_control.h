@@ -27,7 +27,6 @@ class ScreenControl : public Component {
   static bool live(const Input::Touch& t);
 
   void on_disable() override { let_go(); }
-  static void reflect(TypeBuilder<ScreenControl>&) {}
 
  protected:
   Input* input() const;

@@ -16,7 +16,6 @@ class SteerArrows : public ScreenControl {
   NR_REQUIRED(Ref<GameObject>, right, "the right arrow widget");
   NR_FIELD(Color, idleTint, "an arrow's tint while nobody holds it") = Color{0.7f, 0.7f, 0.7f, 0.75f};
 
-  static void reflect(TypeBuilder<SteerArrows>&) {}
   void on_enable() override;
   void update() override;
 

@@ -22,7 +22,6 @@ class SteeringWheel : public ScreenControl {
   float angle() const { return angle_; }
   bool grabbed() const { return finger_ != kNone; }
 
-  static void reflect(TypeBuilder<SteeringWheel>&) {}
   void update() override;
 
  private:

@@ -23,7 +23,6 @@ class TiltSteer : public ScreenControl {
   // The steering it feeds now, -1 .. 1.
   float steering() const { return steer_; }
 
-  static void reflect(TypeBuilder<TiltSteer>&) {}
   void on_enable() override;
   void update() override;
 

@@ -16,11 +16,8 @@ namespace nr::game {
 // for `stuckSeconds`, or has stayed below `stuckSpeed` m/s for `stuckSeconds` with the gas held;
 // the offer stands until the car gets going again. While offered, `button` (the "Reset" button)
 // is shown, and the "Reset" control (that button, the R key) does it. No reset once the level is
-// won or lost, nor for a car that has crashed (a wreck).
-//   resetPoints  parent of the road points: each child sits on a road, at a car's height,
-//                turned along the road; the generator keeps them outside every trigger volume
-//   button       the "Reset" button, shown while a reset is offered; optional
-//   passRadius   metres within which the car has passed a road point
+// won or lost, nor for a car that has crashed (a wreck). Each road point sits on a road at a
+// car's height, turned along the road; the generator keeps them outside every trigger volume.
 class VehicleReset : public GameElements {
   NR_COMPONENT(VehicleReset, GameElements)
  public:
