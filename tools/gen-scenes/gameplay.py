@@ -45,6 +45,9 @@ UI_LIGHT = "#e0e1dd"
 UI_DIM = "#778da9"
 UI_SHADE = "#000000b0"
 UI_RED = "#b23a3a"
+# The banner ad's strip along the bottom edge (50 px at 1280 x 720) and a margin: nothing the
+# player taps or reads sits in it.
+BANNER_STRIP = 64
 
 # ---------------------------------------------------------------------------------- helpers
 
@@ -1096,7 +1099,7 @@ def controls_panel():
         hold("Brake", "BRAKE", box_at(-220, 165, 120, 140, anchor=(1, 0)), "Brake", color=UI_RED, size=22),
         hold("ResetButton", "Reset (R)", box_at(0, -110, 240, 70), "Reset", color=UI_ACCENT, active=False),
         text("Keys", "W / S: gas and brake    A / D: steer    R: reset when stuck", 20,
-             box_at(0, 30, 800, 30, anchor=(0.5, 0)), color=UI_DIM),
+             box_at(0, BANNER_STRIP + 20, 700, 30, anchor=(0.5, 0)), color=UI_DIM),
     ])
     on_foot = obj("FootControls", active=False, comps=[
         stretch(), comp("WalkingControls", body=BODY, view=FPS_CAMERA)], children=[
@@ -1111,7 +1114,7 @@ def controls_panel():
              color=UI_RED, active=False, children=[
                  hold("ReloadButton", "Reload", box_at(-145, -10, 100, 100), "Reload", sprite="ui/round", size=20)]),
         text("Keys", "W / S: walk    A / D: step aside    Q / E or drag: turn    Shift: run", 20,
-             box_at(0, 30, 800, 30, anchor=(0.5, 0)), color=UI_DIM),
+             box_at(0, BANNER_STRIP + 20, 640, 30, anchor=(0.5, 0)), color=UI_DIM),
     ])
     enemy_cams = obj("EnemyCameras", active=False, comps=[box_at(130, -200, 220, 150, anchor=(0, 1))], children=[
         image(f"{n}Cam", stretch(), c, sprite="ui/panel", active=False, children=[
@@ -1169,9 +1172,9 @@ def minimap():
     parts += [patch(n, c, sz, "#8a9099e0") for n, c, sz in ROADS]
     dot = lambda name, size, color, sprite="ui/dot": image(name, box_at(0, 0, size, size), color, sprite=sprite,
                                                            raycast=False, active=False)
-    parts += [dot("Destination", 14, MARKER[:7])]
+    parts += [dot("Destination", 18, MARKER[:7])]
     parts += [dot(e[0], 11, c) for e, c in zip(ENEMY_KINDS, ("#ff3030", "#c08040", "#ffffff"))]
-    parts += [dot("Player", 16, UI_ACCENT, sprite="ui/arrow")]
+    parts += [dot("Player", 24, UI_ACCENT, sprite="ui/arrow")]
     return obj("Minimap", comps=[box_at(-20 - MAP_SIZE / 2, -130 - MAP_SIZE / 2, MAP_SIZE, MAP_SIZE, anchor=(1, 1)),
                                  comp("Image", sprite="ui/panel", color="#0d1b2ac0", raycastTarget=False),
                                  comp("Minimap", center=[0, 0, 0], size=MAP_SPAN, guide=GUIDE,
