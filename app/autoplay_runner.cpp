@@ -17,7 +17,7 @@ constexpr int kLevels = 10;
 constexpr double kLevelSeconds = 900;
 
 // The level as autoplay_level sets it up, the pilot thinking before each of the window's steps.
-int run_in_window(GameApp& app, int level) {
+int run_in_window(GameApp& app, int level, const game::AutopilotStyle& style) {
   game::LevelSelection::levelSelected = level;
   game::VehicleSelection::selectedVehicle = 0;
   std::cout << "autoplay: level " << level << " with car 0, in the window" << std::endl;
@@ -25,7 +25,7 @@ int run_in_window(GameApp& app, int level) {
     std::cerr << "the scene \"GamePlay\" did not load\n";
     return 1;
   }
-  game::Autopilot pilot(app.world(), std::cout);
+  game::Autopilot pilot(app.world(), std::cout, style);
   bool released = false;
   const int rc = app.run_window([&] {
     if (pilot.result().outcome == game::AutoplayResult::Outcome::playing) {
@@ -46,11 +46,14 @@ int run_autoplay(GameApp& app, const AppOptions& options) {
     return 2;
   }
   const int first = options.level >= 0 ? options.level : 0;
-  if (options.window) return run_in_window(app, first);
+  game::AutopilotStyle style;
+  if (options.pilot == "bold") style = game::AutopilotStyle::bold();
+  if (options.pilot == "person") style = game::AutopilotStyle::person_like(options.seed);
+  if (options.window) return run_in_window(app, first, style);
   const int last = options.level >= 0 ? options.level : kLevels - 1;
   bool all_won = true;
   for (int level = first; level <= last; ++level) {
-    const game::AutoplayResult r = game::autoplay_level(app.world(), level, 0, std::cout, kLevelSeconds);
+    const game::AutoplayResult r = game::autoplay_level(app.world(), level, 0, std::cout, kLevelSeconds, style);
     char line[200];
     std::snprintf(line, sizeof line, "autoplay: level %d %s: %d medal(s), %.1f s of %.0f s, cash +%.0f (total %d)",
                   level, game::outcome_name(r.outcome), r.medals, double(r.time_used), double(r.total_time),
