@@ -471,7 +471,8 @@ def car(i):
         obj("ChaseCam", (0, 3, -8), tag="MainCamera", comps=[
             comp("Camera", field_of_view=60, far_clip=400, background=SKY),
             comp("VehicleCamera", target=path + "/CameraAngles/Chase",
-                 smooth_follow={"distance": 8, "height": 3, "look_height": 1}),
+                 # Pulled in before the town's walls and buildings, not before an enemy at the bumper.
+                 smooth_follow={"distance": 8, "height": 3, "look_height": 1, "wall_mask": ["Default"]}),
         ]),
     ])
 
