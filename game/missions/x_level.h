@@ -8,13 +8,17 @@
 #include "engine/reflect/ref_codec.h"
 #include "game/missions/level_task.h"
 
+namespace nr {
+class GameObject;
+}
+
 namespace nr::game {
 
 struct xLevel {
-  // One entry per child of the level object, plus a closing `none` entry.
-  std::vector<LevelTask> m_LevelTasks;
-  std::vector<Ref<GameObject>> m_LevelTaskObjects;
-  int currentLevelTaskNo = -1;
+  NR_RECORD(xLevel)
+  NR_FIELD(std::vector<LevelTask>, m_LevelTasks, "state: one entry per child of the level object, then a closing none");
+  NR_FIELD(std::vector<Ref<GameObject>>, m_LevelTaskObjects, "state: the child of each entry; the closing one is empty");
+  NR_FIELD(int, currentLevelTaskNo, "state: the current entry; -1 before the first task") = -1;
 
   // The current entry is a character (a child that is not a task), not the closing entry.
   bool isACharacter() const;
@@ -22,11 +26,9 @@ struct xLevel {
   bool areAllLevelTasksComplete() const;
   void InitializeLevel() { currentLevelTaskNo = -1; }
 
-  static void reflect(RecordBuilder<xLevel>& r) {
-    r.field("m_LevelTasks", &xLevel::m_LevelTasks);
-    r.field("m_LevelTaskObjects", &xLevel::m_LevelTaskObjects);
-    r.field("currentLevelTaskNo", &xLevel::currentLevelTaskNo);
-  }
+  // The current entry's task object; null before the first task, at the closing entry or past
+  // the list.
+  GameObject* current_object() const;
 };
 
 }  // namespace nr::game

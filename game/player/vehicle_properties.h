@@ -1,4 +1,4 @@
-// VehicleProperties: one entry of the body roster; LevelCharacters names a body of a level.
+// VehicleProperties: one entry of the body roster of a task-based scene.
 #pragma once
 
 #include <vector>
@@ -8,25 +8,18 @@
 #include "engine/reflect/ref_codec.h"
 #include "game/player/player_name.h"
 
+namespace nr {
+class GameObject;
+}
+
 namespace nr::game {
 
 struct VehicleProperties {
-  PlayerName m_playerName = PlayerName::none;
-  Ref<GameObject> VehicleObject;
-  std::vector<Ref<GameObject>> relatedUIs;
-  bool isPressureBrake = false;
-
-  static void reflect(RecordBuilder<VehicleProperties>& r) {
-    r.field("m_playerName", &VehicleProperties::m_playerName);
-    r.field("VehicleObject", &VehicleProperties::VehicleObject);
-    r.field("relatedUIs", &VehicleProperties::relatedUIs);
-    r.field("isPressureBrake", &VehicleProperties::isPressureBrake);
-  }
-};
-
-struct LevelCharacters {
-  PlayerName m_playerName = PlayerName::none;
-  static void reflect(RecordBuilder<LevelCharacters>& r) { r.field("m_playerName", &LevelCharacters::m_playerName); }
+  NR_RECORD(VehicleProperties)
+  NR_FIELD(PlayerName, m_playerName, "the key of this body in the roster") = PlayerName::none;
+  NR_FIELD(Ref<GameObject>, VehicleObject, "the body: a jeep, the parachutist or the soldier on foot");
+  NR_FIELD(std::vector<Ref<GameObject>>, relatedUIs, "this body's controls, shown when it becomes current");
+  NR_FIELD(bool, isPressureBrake, "this body plays the pressure-brake sound") = false;
 };
 
 }  // namespace nr::game
