@@ -31,6 +31,14 @@ constexpr std::array<std::pair<std::string_view, LevelTask>, 6> kTaskNames{{
     {"RescueLevelTask", LevelTask::RescueLevelTask},
     {"RocketLevelTask", LevelTask::RocketLevelTask},
 }};
+// The kind a task object's name holds, and whether it holds any.
+std::pair<LevelTask, bool> find_kind(const std::string& name) {
+  for (const auto& [text, task] : kTaskNames)
+    if (name.find(text) != std::string::npos) return {task, true};
+  return {LevelTask::none, false};
+}
+
+LevelTask task_kind(const std::string& name) { return find_kind(name).first; }
 }  // namespace
 
 void LevelsController::reflect(TypeBuilder<LevelsController>& t) {
@@ -43,6 +51,19 @@ void LevelsController::check_data(std::vector<std::string>& problems) const {
   if (!minimapIconsParent.was_set())
     problems.push_back("minimapIconsParent: not set (the finished task's minimap icons would stay on the map)");
   if (object().child_count() == 0) problems.push_back("has no level objects (its children are the levels, level 1 first)");
+  // A level shown in scene data starts its tasks as the scene loads, before the level is chosen.
+  for (size_t i = 0; i < object().child_count(); ++i) {
+    const GameObject& level = *object().child(i);
+    if (!level.active_self()) continue;
+    for (size_t k = 0; k < level.child_count(); ++k) {
+      const GameObject& task = *level.child(k);
+      if (task.active_self() && task_kind(task.name()) != LevelTask::none) {
+        problems.push_back("level object " + std::to_string(i + 1) + " (\"" + level.name() + "\") and its task \"" +
+                           task.name() + "\" are active in scene data: the task would start before the level is chosen");
+        break;
+      }
+    }
+  }
 }
 
 int LevelsController::totalLevels() const { return int(object().child_count()); }
@@ -91,12 +112,10 @@ void LevelsController::SetLevelTasks(GameObject* level) {
   for (size_t i = 0; i < n; ++i) {
     GameObject* child = level->child(i);
     m_level.m_LevelTaskObjects[i] = child;
-    for (const auto& [name, task] : kTaskNames) {
-      if (child->name().find(name) == std::string::npos) continue;
-      m_level.m_LevelTasks[i] = task;
-      child->set_active(false);
-      break;
-    }
+    const auto [task, named] = find_kind(child->name());
+    if (!named) continue;  // a character: left as it is
+    m_level.m_LevelTasks[i] = task;
+    child->set_active(false);
   }
   m_level.m_LevelTasks[n] = LevelTask::none;  // the closing entry
 }

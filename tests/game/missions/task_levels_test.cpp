@@ -17,7 +17,7 @@ using T = LevelTask;
 std::string level_of(const std::string& name, const std::vector<std::string>& children) {
   std::vector<std::string> objects;
   for (const std::string& c : children) objects.push_back(object(c));
-  return object(name, "", join(objects));
+  return object(name, "", join(objects), false);
 }
 
 // Levels "L1".."Ln"; level `chosen` gets `children`, the others one task each.
@@ -173,6 +173,17 @@ TEST_F(TaskLevels, WithoutAnIconHolderTheTasksStillMoveOnAndTheCheckerSaysSo) {
   EXPECT_EQ(world->error_count(), 0u);
   EXPECT_TRUE(mentions(check(json), "minimapIconsParent: not set"));
   EXPECT_FALSE(mentions(check(scene_with(1, 1, {"A_RescueLevelTask"})), "minimapIconsParent"));
+}
+
+TEST_F(TaskLevels, ALevelShownInSceneDataWithItsTasksIsReported) {
+  // Its tasks would start (and pick their bodies) as the scene loads, before the level is chosen.
+  const auto problems = check(scene({game_root({.levels = join({object("L1", "", object("A_ShootingLevelTask")),
+                                                                object("L2", "", object("Hostage")),
+                                                                object("L3", "", object("B_RescueLevelTask", "", "", false))})}),
+                                     minimap(0)}));
+  EXPECT_TRUE(mentions(problems, "level object 1 (\"L1\") and its task \"A_ShootingLevelTask\" are active"));
+  EXPECT_FALSE(mentions(problems, "level object 2"));
+  EXPECT_FALSE(mentions(problems, "level object 3"));
 }
 
 TEST_F(TaskLevels, WithoutANavigatorTheControllerPlaysItsOwnLevel) {
