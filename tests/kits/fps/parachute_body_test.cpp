@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_builder.h"
+#include "slab.h"
 
 namespace nr::test {
 
@@ -32,11 +33,7 @@ class Parachute : public ::testing::Test {
  protected:
   Parachute() : world(WorldOptions{.seed = 1}), physics(PhysicsWorld::install(world)) {}
   GameObject& slab(const std::string& name, Vec3 pos, Vec3 size, Quat rot = {}) {
-    GameObject& g = world.create_object(name);
-    g.transform().set_rotation(rot);
-    g.transform().set_position(pos);
-    g.add_component<BoxCollider>().set_size(size);
-    return g;
+    return test::slab(world, name, pos, size, rot);
   }
   ParachuteBody& jumper(Vec3 at, float heading = 0) {
     GameObject& p = world.create_object("Parachutist");
