@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preferences.h"
 #include "engine/scene/scene_checker.h"
@@ -92,10 +93,12 @@ class TaskSceneTest : public hub_scene::HubLevelTest {
     world->add_service(Preferences::open(":memory:"));
     world->add_service(std::make_unique<AudioSystem>(*world));
     ui = &UiSystem::of(*world);
+    if (physics) PhysicsWorld::install(*world);
     ASSERT_NO_FATAL_FAILURE(adopt_scene(json, "task_scene.json"));
     if (first_frame) world->step();
   }
   Preferences& prefs() { return *world->service<Preferences>(); }
+  bool physics = false;  // the next load has the physics world (bodies that fly, walk or drive)
 
   // What the checker reports for the scene text (written to a file, as the checker reads them).
   std::vector<std::string> check(const std::string& json) {

@@ -8,6 +8,7 @@
 #include "game/missions/levels_controller.h"
 #include "game/player/player_config.h"
 #include "game/player/player_controller.h"
+#include "kits/fps/parachute_body.h"
 #include "tests/support/task_scene.h"
 
 namespace nr::game::test {
@@ -156,6 +157,31 @@ TEST_F(Roster, ASecondTaskWithTheSameBodyOnlyMovesIt) {
   next_task();
   EXPECT_NEAR(distance(canopy.position(), Vec3{5, 80, 5}), 0, 1e-4f) << "no starting point: the body stays";
   EXPECT_FALSE(comp<PlayerConfig>("Game/Levels/L1/Jump3_ParachuteLanding")->playerTransform.was_set());
+}
+
+TEST_F(Roster, TheParachutistJumpsFromHisStartingPointLandsAndHandsOverToTheSoldier) {
+  physics = true;
+  std::string json = roster_scene(join({task("Jump_ParachuteLanding", "ParachuteSoldier", "[0, 20, 0]", 90),
+                                        task("Range_ShootingLevelTask", "FPS", "[12, 1, 0]")}));
+  // The parachutist as a roster body: the kit's canopy on a kinematic body with his capsule.
+  const std::string plain = R"({"name": "ParachuteSoldier", "active": false})";
+  json.replace(json.find(plain), plain.size(),
+               object("ParachuteSoldier", R"({"type": "Rigidbody"}, {"type": "CapsuleCollider"},
+                      {"type": "ParachuteBody", "fields": {"sink_rate": 4, "glide_speed": 5}})", "", false));
+  json.insert(json.find("[\n") + 2, object("Ground", R"({"type": "BoxCollider", "fields": {"size": [200, 1, 200]}})") + ",\n");
+  ASSERT_NO_FATAL_FAILURE(load(json));
+  auto& canopy = *comp<ParachuteBody>("Bodies/ParachuteSoldier");
+  EXPECT_EQ(bodies_shown(), (std::vector<bool>{false, false, true, false}));
+  EXPECT_TRUE(shown("UI/ParachuteSoldierControls"));
+  run(1);
+  EXPECT_NEAR(canopy.object().transform().position().y, 16, 0.2f) << "4 m a second down";
+  EXPECT_GT(canopy.object().transform().position().x, 4) << "gliding east, the starting point's heading";
+  run(5);
+  ASSERT_TRUE(canopy.landed);
+  next_task();
+  EXPECT_EQ(bodies_shown(), (std::vector<bool>{false, false, false, true}));
+  EXPECT_FALSE(active("Game/Levels/L1/Jump_ParachuteLanding"));
+  EXPECT_EQ(world->error_count(), 0u);
 }
 
 TEST_F(Roster, WithNoCurrentBodyEveryOperationLogsAndChangesNothing) {
