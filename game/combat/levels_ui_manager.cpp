@@ -56,7 +56,7 @@ void LevelsUIManager::start() { InitWeapons(); }
 
 void LevelsUIManager::update() {
   // The draw's steps belong to the inventory; once the inventory is gone they must not run.
-  if (!drawing_ && running_sequences(kSelectWeapon) > 0) stop_sequence(kSelectWeapon);
+  if (draw_.running() && !drawing_) stop_sequence(kSelectWeapon);
 }
 
 int LevelsUIManager::start_weapon_number() const {
@@ -97,7 +97,7 @@ void LevelsUIManager::SelectWeapon(int _weaponNo) {
   drawing_ = &weapons;
   // A newer choice replaces a draw still under way, as the inventory's own selection does.
   stop_sequence(kSelectWeapon);
-  start_sequence(kSelectWeapon, weapons.SelectWeapon(kDrawFirstWeapon, false, false));
+  draw_ = start_sequence(kSelectWeapon, weapons.SelectWeapon(kDrawFirstWeapon, false, false));
 }
 
 }  // namespace nr::game

@@ -53,6 +53,7 @@ class LevelsUIManager : public Component {
   // The inventory drawing a weapon for this manager: its sequence runs here, so it must not
   // outlive the inventory.
   Ref<PlayerWeapons> drawing_;
+  SequenceHandle draw_;
 };
 
 }  // namespace nr::game
