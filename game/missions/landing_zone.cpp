@@ -34,7 +34,8 @@ void LandingZone::update() {
   if (!canopy || !canopy->landed) return;
   const Vec3 feet = canopy->landing_point;
   if (within(feet, centre)) {
-    hand_over(feet, "landed in the ring");
+    // The next body stands where he stands: his middle, not his feet.
+    hand_over(body->transform().position(), "landed in the ring");
     return;
   }
   // Down outside the ring: the soldier takes over where the canopy came down and walks in.

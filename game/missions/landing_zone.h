@@ -10,9 +10,9 @@ namespace nr::game {
 
 // In a scene: inside a parachute task, at the centre of the ring (radius: the ring's size).
 // nextStartingPoint is the next task's starting-point child: it is moved to where the task ended
-// (the landing point, or where the soldier stepped into the ring) before the hand-over, so the
-// next task picks the soldier up there. After a landing outside the ring the roster switches to
-// walkingBody at the landing point.
+// (where the parachutist stands after landing, or where the soldier stepped into the ring)
+// before the hand-over, so the next task picks the soldier up there. After a landing outside
+// the ring the roster switches to walkingBody where the parachutist stands.
 class LandingZone : public TaskFinisher {
   NR_COMPONENT(LandingZone, TaskFinisher)
  public:

@@ -21,6 +21,8 @@ SCENES = ROOT / "data" / "scenes"
 TEMPLATES = ROOT / "data" / "templates" / "menus"
 
 CLICK = "button_click"
+# The build number of the soldier's operations screen, their navigator's main menu.
+OPERATIONS_SCENE_NO = json.loads((SCENES / "build.json").read_text())["scenes"].index("Operations")
 MENU_MUSIC = "music_menu"
 
 # Colours of the menus (night blue, amber highlights).
@@ -301,10 +303,10 @@ def mission_selection():
     def btn(name, label, layout, **kw):
         return button(name, label, layout, [handler(root, "MissionSelection", "BtnEvents", name)], **kw)
 
-    return scene("Mission selection: the level map, and the task-based missions once their scenes are in "
-                 "the build (the \"Missions\" button is switched off until then).", [
+    return scene("Mission selection: the level map, the level list and the soldier's operations.", [
         camera(),
-        obj("SceneController", [comp("SceneController", MainMenuSceneNo=1)]),
+        # The first navigator of a run survives: its main menu is the operations screen.
+        obj("SceneController", [comp("SceneController", MainMenuSceneNo=OPERATIONS_SCENE_NO)]),
         canvas_root(root, [sound_source(), comp("MissionSelection", ad=root, btnclick=CLICK),
                            comp("SceneLink", sound=root, click=CLICK)], [
             image("Backdrop", "", stretch(), color=NIGHT),
@@ -312,8 +314,8 @@ def mission_selection():
             btn("Levels", "Story levels", box(-230, 0, 380, 260), size=40, sprite="menu/mission_card"),
             button("List", "Level list", box(0, -200, 300, 80),
                    [handler(root, "SceneLink", "Load", level_list_generator().ROOT_NAME)], size=30),
-            btn("Missions", "Task missions", box(230, 0, 380, 260), size=40, sprite="menu/mission_card",
-                active=False),
+            button("Missions", "Operations", box(230, 0, 380, 260), [handler(root, "SceneLink", "Load", "Operations")],
+                   size=40, sprite="menu/mission_card"),
             btn("Back", "Back", box(110, 60, 160, 70, anchor=(0, 0)), sprite="menu/back_arrow"),
         ]),
     ])
