@@ -11,25 +11,15 @@
 #include "kits/fps/parachute_body.h"
 #include "kits/vehiclecam/vehicle_camera.h"
 #include "gameplay_fixture.h"
+#include "tests/support/run_until.h"
 
 namespace nr::game::test {
 namespace {
 
 class Operations : public GameplayScene {
  protected:
-  bool press(const std::string& path) {
-    GameObject* o = world.find_path(path, false);
-    Button* b = o ? o->get_component<Button>() : nullptr;
-    return b && b->interactable() && UiSystem::of(world).press(*b);
-  }
-  bool run_until(const std::function<bool()>& done, double seconds) {
-    const double end = world.time().unscaled_time + seconds;
-    while (!done()) {
-      if (world.time().unscaled_time >= end) return false;
-      world.step();
-    }
-    return true;
-  }
+  bool press(const std::string& path) { return scenario::press(world, path); }
+  bool run_until(const std::function<bool()>& done, double seconds) { return scenario::run_until(world, done, seconds); }
   bool reach_scene(const std::string& name, double seconds = 5.0) {
     return run_until([&] { return world.scenes().active_name() == name; }, seconds);
   }
