@@ -230,6 +230,7 @@ def soldier():
         g.mesh((0.7, 1.8, 0.7), "#4d5a32", "capsule"),
         g.comp("Rigidbody", mass=80), g.comp("CapsuleCollider", radius=0.35, height=1.8),
         g.comp("FirstPersonBody"),
+        g.comp("FPSPlayer", CameraControlComponent=SOLDIER + "/FPSCamera"),
     ], children=[
         g.obj("FPSCamera", (0, 0.7, 0), tag="MainCamera", comps=[
             g.comp("Camera", field_of_view=65, near_clip=0.1, far_clip=300, background=g.SKY),
@@ -250,6 +251,41 @@ def bodies():
         parachutist(),
         soldier(),
     ])
+
+
+# ---------------------------------------------------------------------------------- the panels
+
+PANELS = "Panels"
+
+
+def outcome_panels():
+    def btn(name, label, op, x, accent=False):
+        return g.button(name, label, g.box_at(x, 70, 240, 70, anchor=(0.5, 0)),
+                        [g.handler(PANELS, "OperationOutcome", op)], color=g.UI_ACCENT if accent else g.UI_BUTTON,
+                        label_color=g.UI_NIGHT if accent else g.UI_LIGHT)
+
+    def panel(name, title, backdrop, children):
+        return g.obj(name, active=False, comps=[g.stretch()], children=[
+            g.image("Backdrop", g.stretch(), backdrop),
+            g.image("Window", g.box_at(0, 0, 760, 420), g.UI_PANEL, sprite="ui/panel", children=[
+                g.text("Title", title, 48, g.box_at(0, -50, 700, 70, anchor=(0.5, 1)), color=g.UI_ACCENT)] + children)])
+
+    win = panel("Win", "OPERATION COMPLETE", g.UI_SHADE, [
+        g.text("TimeLabel", "Time", 24, g.box_at(0, 60, 300, 36), color=g.UI_DIM),
+        g.text("Time", "00:00", 44, g.box_at(0, 10, 300, 56)),
+        btn("Operations", "Operations", "Operations", -140),
+        btn("Next", "Next operation", "NextOperation", 140, accent=True),
+    ])
+    loss = panel("Loss", "OPERATION FAILED", "#2a0b0bd0", [
+        g.text("Body", "Overwatch here. We lost you. Go again?", 26, g.box_at(0, 20, 680, 80)),
+        btn("Operations", "Operations", "Operations", -140),
+        btn("Retry", "Retry", "Retry", 140, accent=True),
+    ])
+    return g.obj(PANELS, comps=[g.rect(), g.comp("Canvas", referenceResolution=[1280, 720], sortingOrder=5),
+                                g.comp("OperationOutcome", levels=LEVELS, soldier=SOLDIER, winPanel=PANELS + "/Win",
+                                       winTime=PANELS + "/Win/Window/Time", nextButton=PANELS + "/Win/Window/Next",
+                                       lossPanel=PANELS + "/Loss")],
+                 children=[win, loss])
 
 
 # ---------------------------------------------------------------------------------- the scene
@@ -283,6 +319,7 @@ def gameplay():
                                                     LevelFailClip="jingle_level_failed")]),
             ]),
             g.obj(MINIMAP),
+            outcome_panels(),
             g.obj("Chase", (0, 60, -40), tag="MainCamera", comps=[
                 g.comp("Camera", field_of_view=60, far_clip=400, background=g.SKY),
                 g.comp("VehicleCamera", smooth_follow={"distance": 8, "height": 3, "look_height": 1}),

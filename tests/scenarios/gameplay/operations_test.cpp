@@ -1,13 +1,15 @@
 // The soldier's operations on the game's own scenes: from the mission screen to the operations,
 // the weapon selection (and back), the loading screen and operation 1 played through (the jump
-// left alone comes down in the ring, the range's targets knocked down), the win unlocking
-// operation 2; and operation 2's drive to the checkpoint on the player's throttle.
+// left alone comes down in the ring, the range's targets knocked down), the win panel and
+// operation 2 unlocked; the loss when the soldier falls; and operation 2's drive to the checkpoint on the player's throttle.
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/core/pref_keys.h"
 #include "game/menus/scene_controller.h"
 #include "game/missions/levels_controller.h"
 #include "game/player/player_controller.h"
 #include "kits/fps/falling_target.h"
+#include "kits/fps/fps_player.h"
 #include "kits/fps/parachute_body.h"
 #include "kits/vehiclecam/vehicle_camera.h"
 #include "gameplay_fixture.h"
@@ -101,9 +103,17 @@ TEST_F(Operations, OperationOneWonUnlocksOperationTwo) {
     t->ApplyDamage(1000.0f);
   ASSERT_TRUE(run_until([&] { return levels().m_level.areAllLevelTasksComplete(); }, 1));
   EXPECT_EQ(prefs->get_int(keys::kLevelsUnlocked), 0) << "the win is recorded 2 s later";
+  EXPECT_FALSE(shown("Panels/Win"));
+  // Hit during the wait, he has still won: the first outcome stands.
+  world.step();
+  world.find_path("Bodies/Soldier", true)->get_component<FPSPlayer>()->ApplyDamage(150.0f, nullptr, false);
   world.run_seconds(2.1);
   EXPECT_EQ(prefs->get_int(keys::kLevelsUnlocked), 2);
-  EXPECT_TRUE(levels().shouldShowLevelCompleteStars);
+  EXPECT_FALSE(shown("Panels/Loss"));
+  EXPECT_TRUE(shown("Panels/Win"));
+  EXPECT_TRUE(shown("Panels/Win/Window/Next")) << "operation 1 is not the last";
+  const std::string taken = world.find_path("Panels/Win/Window/Time", true)->get_component<Text>()->text();
+  EXPECT_NE(taken, "00:00") << "the time since the jump began";
   EXPECT_EQ(world.error_count(), 0u);
 
   SceneController::instance->GotoMainMenu();
@@ -113,6 +123,27 @@ TEST_F(Operations, OperationOneWonUnlocksOperationTwo) {
   EXPECT_TRUE(shown("Operations/Tiles/Op3/Lock"));
   ASSERT_TRUE(press("Operations/Tiles/Op2"));
   EXPECT_EQ(SceneController::instance->currentLevel, 2);
+}
+
+TEST_F(Operations, ASoldierAtNoHitPointsLosesAndTargetsDownAfterwardsWinNothing) {
+  ASSERT_NO_FATAL_FAILURE(deploy(1, 0));
+  ASSERT_TRUE(run_until([&] { return current_task() == "Range_ShootingLevelTask"; }, 30));
+  world.find_path("Bodies/Soldier", true)->get_component<FPSPlayer>()->ApplyDamage(150.0f, nullptr, false);
+  world.step();
+  EXPECT_TRUE(shown("Panels/Loss"));
+  for (FallingTarget* t : world.find_path("Game/Levels/Operation1/Range_ShootingLevelTask", true)
+                              ->get_components_in_children<FallingTarget>(true))
+    t->ApplyDamage(1000.0f);
+  world.run_seconds(3);
+  EXPECT_EQ(prefs->get_int(keys::kLevelsUnlocked), 0);
+  EXPECT_FALSE(shown("Panels/Win"));
+
+  ASSERT_TRUE(press("Panels/Loss/Window/Retry"));
+  world.step();
+  world.step();
+  EXPECT_EQ(world.scenes().active_name(), "OperationsGamePlay");
+  EXPECT_EQ(current_task(), "Jump_ParachuteLanding") << "the same operation from its start";
+  EXPECT_FALSE(shown("Panels/Loss"));
 }
 
 TEST_F(Operations, TheJeepDrivesToTheCheckpointOnThePlayersThrottle) {
