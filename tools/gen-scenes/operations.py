@@ -187,12 +187,21 @@ def level_object(n, op):
 BODIES = "Bodies"
 
 
-def controls(name, control_set, keys):
-    """A body's on-screen controls: a canvas of its own under the body, so it hides with it."""
+def controls(name, control_set, keys, widgets):
+    """A body's controls: a canvas of its own under the body, so it hides with it, with its
+    on-screen widgets and a line of its keys."""
     return g.obj("Controls", active=False, comps=[g.rect(), g.comp("Canvas", referenceResolution=[1280, 720]),
-                                                  control_set], children=[
-        g.text("Keys", keys, 20, g.box_at(0, 30, 900, 30, anchor=(0.5, 0)), color=g.UI_DIM),
+                                                  control_set], children=widgets + [
+        g.text("Keys", keys, 20, g.box_at(0, g.BANNER_STRIP + 20, 900, 30, anchor=(0.5, 0)), color=g.UI_DIM),
         g.text("Body", name, 24, g.box_at(110, -40, 200, 36, anchor=(0, 1)), color=g.UI_ACCENT, align="MiddleLeft"),
+    ])
+
+
+def steer_arrows(path):
+    return g.obj("Arrows", comps=[g.stretch(), g.comp("SteerArrows", left=path + "/Arrows/Left",
+                                                      right=path + "/Arrows/Right")], children=[
+        g.image("Left", g.box_at(85, 170, 130, 150, anchor=(0, 0)), g.UI_LIGHT, sprite="ui/arrow_left"),
+        g.image("Right", g.box_at(220, 170, 130, 150, anchor=(0, 0)), g.UI_LIGHT, sprite="ui/arrow"),
     ])
 
 
@@ -206,7 +215,11 @@ def jeep(name, color, size, speed, accel, mass):
         g.flat("Cabin", (0, size[1] * 0.8, -0.4), (size[0] * 0.9, 0.6, size[2] * 0.4), "#1a2230"),
         g.obj("Lamp", (0, 0.3, size[2] / 2 + 0.5), [g.comp("Light", light_type="spot", color="#fff4c0", intensity=2,
                                                            range=40, spot_angle=50)], rot=(8, 0, 0)),
-        controls(name, g.comp("DrivingControls", vehicle=path), "W / S: gas and brake    A / D: steer"),
+        controls(name, g.comp("DrivingControls", vehicle=path), "W / S: gas and brake    A / D: steer", [
+            steer_arrows(path + "/Controls"),
+            g.hold("Gas", "GAS", g.box_at(-85, 200, 120, 210, anchor=(1, 0)), "Throttle", color="#3a7d44"),
+            g.hold("Brake", "BRAKE", g.box_at(-220, 165, 120, 140, anchor=(1, 0)), "Brake", color=g.UI_RED, size=22),
+        ]),
     ])
 
 
@@ -218,7 +231,10 @@ def parachutist():
         g.comp("ParachuteBody", sink_rate=SINK, glide_speed=GLIDE, half_height=HALF_HEIGHT),
     ], children=[
         g.flat("Canopy", (0, 3.2, 0), (5, 0.4, 2.4), "#3a4a2a"),
-        controls("Parachute", g.comp("ParachuteControls", canopy=path), "A / D: steer    S: brake"),
+        controls("Parachute", g.comp("ParachuteControls", canopy=path), "A / D: steer    S: brake", [
+            steer_arrows(path + "/Controls"),
+            g.hold("Brake", "BRAKE", g.box_at(-110, 170, 140, 140, anchor=(1, 0)), "Brake", color=g.UI_RED, size=22),
+        ]),
     ])
 
 
@@ -236,7 +252,15 @@ def soldier():
             g.comp("Camera", field_of_view=65, near_clip=0.1, far_clip=300, background=g.SKY),
             g.comp("CameraControl", playerObj=SOLDIER)]),
         controls("Soldier", g.comp("WalkingControls", body=SOLDIER, view=SOLDIER + "/FPSCamera"),
-                 "W / S: walk    A / D: step aside    drag: look    Shift: run"),
+                 "W / S: walk    A / D: step aside    Q / E or drag: turn    Shift: run", [
+            g.obj("MoveStick", comps=[g.box_at(165, 200, 220, 220, anchor=(0, 0)),
+                                      g.comp("Image", sprite="ui/round", color="#c8ccd440"),
+                                      g.comp("MoveStick", knob=SOLDIER + "/Controls/MoveStick/Knob")], children=[
+                g.image("Knob", g.box_at(0, 0, 90, 90), "#e0e1ddc0", sprite="ui/knob", raycast=False)]),
+            g.hold("JumpButton", "Jump", g.box_at(-110, 170, 130, 130, anchor=(1, 0)), "Jump", sprite="ui/round"),
+            g.hold("CrouchButton", "Crouch", g.box_at(-255, 130, 110, 110, anchor=(1, 0)), "Crouch",
+                   sprite="ui/round", size=22),
+        ]),
     ])
 
 

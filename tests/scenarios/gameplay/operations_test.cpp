@@ -146,15 +146,18 @@ TEST_F(Operations, ASoldierAtNoHitPointsLosesAndTargetsDownAfterwardsWinNothing)
   EXPECT_FALSE(shown("Panels/Loss"));
 }
 
-TEST_F(Operations, TheJeepDrivesToTheCheckpointOnThePlayersThrottle) {
+TEST_F(Operations, TheJeepDrivesToTheCheckpointOnItsOnScreenGas) {
   prefs->set_int(keys::kLevelsUnlocked, 2);
   ASSERT_NO_FATAL_FAILURE(deploy(2, 0));
   EXPECT_EQ(current_task(), "River_DrivingLevelTask");
   EXPECT_TRUE(roster().isPlayerEqualTo(PlayerName::Jeep1));
-  input->set_control("Throttle", 1);
+  EXPECT_TRUE(shown("Bodies/Jeep1/Controls"));
+  const Rect gas = UiSystem::of(world).screen_rect_of(*world.find_path("Bodies/Jeep1/Controls/Gas", true));
+  const float x = (gas.x_min + gas.x_max) * 0.5f, y = (gas.y_min + gas.y_max) * 0.5f;
+  input->touch_begin(1, x, y);
   ASSERT_TRUE(run_until([&] { return current_task() == "Checkpoint_ShootingLevelTask"; }, 40))
       << "the jeep stands at " << world.find_path("Bodies/Jeep1", true)->transform().position().x;
-  input->set_control("Throttle", 0);
+  input->touch_end(1, x, y);
   world.step();
   EXPECT_TRUE(roster().isPlayerEqualTo(PlayerName::FPS));
   EXPECT_TRUE(shown("Game/Levels/Operation2/Sergeant")) << "a character stays throughout";
