@@ -277,6 +277,26 @@ def bodies():
     ])
 
 
+# ---------------------------------------------------------------------------------- the play screen
+
+HUD = "Hud"
+GOAL_DOTS = 6  # the most goals a task marks at once (the range's six targets)
+
+
+def hud():
+    """The map in the top-right corner: the current body and the current task's goals."""
+    path = HUD + "/Minimap"
+    dots = [g.map_dot(f"Goal{i}", 14, MARKER[:7]) for i in range(GOAL_DOTS)]
+    minimap = g.obj("Minimap", comps=[
+        g.box_at(-20 - g.MAP_SIZE / 2, -30 - g.MAP_SIZE / 2, g.MAP_SIZE, g.MAP_SIZE, anchor=(1, 1)),
+        g.comp("Image", sprite="ui/panel", color="#0d1b2ac0", raycastTarget=False),
+        g.comp("Minimap", center=[0, 0, 0], size=g.MAP_SPAN, roster=ROSTER, playerDot=path + "/Player", goals=MINIMAP,
+               goalDots=[f"{path}/Goal{i}" for i in range(GOAL_DOTS)])],
+        children=g.map_patches() + dots + [g.map_dot("Player", 24, g.UI_ACCENT, sprite="ui/arrow")])
+    return g.obj(HUD, comps=[g.rect(), g.comp("Canvas", referenceResolution=[1280, 720], sortingOrder=2)],
+                 children=[minimap])
+
+
 # ---------------------------------------------------------------------------------- the panels
 
 PANELS = "Panels"
@@ -343,6 +363,7 @@ def gameplay():
                                                     LevelFailClip="jingle_level_failed")]),
             ]),
             g.obj(MINIMAP),
+            hud(),
             outcome_panels(),
             g.obj("Chase", (0, 60, -40), tag="MainCamera", comps=[
                 g.comp("Camera", field_of_view=60, far_clip=400, background=g.SKY),

@@ -83,7 +83,9 @@ TEST_F(Operations, OperationOneWonUnlocksOperationTwo) {
   world.step();
   auto* chase = world.find_path("Chase", true)->get_component<VehicleCamera>();
   EXPECT_EQ(chase->target_object(), world.find_path("Bodies/ParachuteSoldier", true)) << "the view is on him";
-  EXPECT_GT(world.find_path("Minimap", true)->child_count(), 0u) << "the ring is on the minimap";
+  EXPECT_TRUE(shown("Hud/Minimap/Goal0")) << "the ring is on the map";
+  EXPECT_FALSE(shown("Hud/Minimap/Goal1"));
+  EXPECT_TRUE(shown("Hud/Minimap/Player"));
 
   // Left alone, the canopy comes down in the ring; the soldier takes over where it landed.
   ASSERT_TRUE(run_until([&] { return current_task() == "Range_ShootingLevelTask"; }, 30));
@@ -96,6 +98,7 @@ TEST_F(Operations, OperationOneWonUnlocksOperationTwo) {
   const Vec3 soldier = world.find_path("Bodies/Soldier", true)->transform().position();
   EXPECT_NEAR(soldier.x, landed.x, 0.5f);
   EXPECT_NEAR(soldier.z, landed.z, 0.5f);
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(shown("Hud/Minimap/Goal" + std::to_string(i))) << "target " << i;
 
   // The range's six targets knocked down, as the soldier's shots would.
   for (FallingTarget* t : world.find_path("Game/Levels/Operation1/Range_ShootingLevelTask", true)
