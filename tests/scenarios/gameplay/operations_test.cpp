@@ -149,6 +149,34 @@ TEST_F(Operations, ASoldierAtNoHitPointsLosesAndTargetsDownAfterwardsWinNothing)
   EXPECT_FALSE(shown("Panels/Loss"));
 }
 
+TEST_F(Operations, TheMallIsWonFromTheRoofByReachingEveryHostageAndTheExit) {
+  prefs->set_int(keys::kLevelsUnlocked, 3);
+  ASSERT_NO_FATAL_FAILURE(deploy(3, 1));
+  ASSERT_TRUE(run_until([&] { return current_task() == "Hostages_RescueLevelTask"; }, 30));
+  world.step();
+  GameObject& soldier = *world.find_path("Bodies/Soldier", true);
+  EXPECT_GT(soldier.transform().position().y, 6) << "he stands on the roof where he came down";
+  // Where he would walk: to each hostage in turn, then out of the south door.
+  const char* hostages[] = {"Hostage1", "Hostage2", "Hostage3"};
+  for (const char* h : hostages) {
+    EXPECT_TRUE(shown(std::string("Game/Levels/Operation3/") + h));
+    Vec3 at = world.find_path(std::string("Game/Levels/Operation3/") + h, true)->transform().position();
+    soldier.transform().set_position(at + Vec3{1, 1, 0});
+    world.step();
+    world.step();
+    EXPECT_FALSE(shown(std::string("Game/Levels/Operation3/") + h)) << h << " is taken out";
+  }
+  EXPECT_EQ(current_task(), "Hostages_RescueLevelTask");
+  soldier.transform().set_position({60, 1, 12});
+  world.step();
+  world.step();
+  EXPECT_TRUE(levels().m_level.areAllLevelTasksComplete());
+  world.run_seconds(2.2);
+  EXPECT_EQ(prefs->get_int(keys::kLevelsUnlocked), 4);
+  EXPECT_TRUE(shown("Panels/Win"));
+  EXPECT_EQ(world.error_count(), 0u);
+}
+
 TEST_F(Operations, TheJeepDrivesToTheCheckpointOnItsOnScreenGas) {
   prefs->set_int(keys::kLevelsUnlocked, 2);
   ASSERT_NO_FATAL_FAILURE(deploy(2, 0));
