@@ -140,7 +140,7 @@ def task_object(n, t, next_task):
     """A task object: its body's configuration, its starting point first, and its finisher."""
     path = f"{level_path(n)}/{task_name(t)}"
     body = t.get("body", "ParachuteSoldier")
-    comps = [g.comp("PlayerConfig", m_playerName=body, hasPlayerStartingPoint=True, objectiveText=t.get("goal", ""))]
+    comps = [g.comp("PlayerConfig", m_playerName=body, hasPlayerStartingPoint=True)]
     children = [start_point(t)]
     kind = t["kind"]
     if kind == "ParachuteLanding":
