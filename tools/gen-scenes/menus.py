@@ -500,21 +500,25 @@ def vehicle_selection():
 
 # ---------------------------------------------------------------------------------- loading screen
 
+def loading_canvas(title, tip):
+    """A loading screen's canvas: its title, a tip and the progress bar at "Canvas/Bar/Fill"."""
+    return canvas_root("Canvas", [], [
+        image("Backdrop", "", stretch(), color=NIGHT),
+        text("Title", title, 56, box(0, 120, 800, 90), color=ACCENT),
+        text("Tip", tip, 26, box(0, 130, 1100, 50, anchor=(0.5, 0)), color=DIM),
+        image("Bar", "menu/bar", box(0, -40, 800, 36), color=PANEL, raycast=False, children=[
+            image("Fill", "menu/bar", stretch(), color=ACCENT, raycast=False, type="Filled",
+                  fillMethod="Horizontal", fillAmount=0),
+        ]),
+    ])
+
+
 def loading():
     return scene("The loading screen: the large banner, the gameplay scene loading with a progress bar, "
                  "one interstitial past half way.", [
         obj("Loading", [comp("Loading", progressBar="Canvas/Bar/Fill")]),
         camera(music=False),
-        canvas_root("Canvas", [], [
-            image("Backdrop", "", stretch(), color=NIGHT),
-            text("Title", "Loading...", 56, box(0, 120, 800, 90), color=ACCENT),
-            text("Tip", "Tip: the faster you finish, the more medals you earn.", 26, box(0, 130, 1100, 50, anchor=(0.5, 0)),
-                 color=DIM),
-            image("Bar", "menu/bar", box(0, -40, 800, 36), color=PANEL, raycast=False, children=[
-                image("Fill", "menu/bar", stretch(), color=ACCENT, raycast=False, type="Filled",
-                      fillMethod="Horizontal", fillAmount=0),
-            ]),
-        ]),
+        loading_canvas("Loading...", "Tip: the faster you finish, the more medals you earn."),
     ])
 
 

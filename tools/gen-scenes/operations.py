@@ -439,16 +439,7 @@ def operations_loading():
         m.obj("Loading", [m.comp("OperationsLoading", progressBar="Canvas/Bar/Fill")]),
         navigator(),
         m.camera(music=False),
-        m.canvas_root("Canvas", [], [
-            m.image("Backdrop", "", m.stretch(), color=m.NIGHT),
-            m.text("Title", "Deploying...", 56, m.box(0, 120, 800, 90), color=m.ACCENT),
-            m.text("Tip", "Overwatch here. Land in the ring and keep your head down.", 26,
-                   m.box(0, 130, 1100, 50, anchor=(0.5, 0)), color=m.DIM),
-            m.image("Bar", "menu/bar", m.box(0, -40, 800, 36), color=m.PANEL, raycast=False, children=[
-                m.image("Fill", "menu/bar", m.stretch(), color=m.ACCENT, raycast=False, type="Filled",
-                        fillMethod="Horizontal", fillAmount=0),
-            ]),
-        ]),
+        m.loading_canvas("Deploying...", "Overwatch here. Land in the ring and keep your head down."),
     ])
 
 
