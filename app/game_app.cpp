@@ -94,7 +94,7 @@ int GameApp::run_window() {
   DeviceOptions d;
   d.window.fullscreen = options_.fullscreen;
   d.max_fps = options_.max_fps;
-  d.show_fps = !options_.no_fps;
+  d.show_fps = options_.fps;
   d.screenshot = options_.screenshot;
   d.screenshot_at = options_.screenshot_at;
   DeviceRunner runner(*world_, std::move(d));

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame at --at seconds and exit");
   cli.add_option("--at", o.screenshot_at, "game time of the screenshot");
   cli.add_flag("--quiet", o.quiet, "no log on stderr");
-  cli.add_flag("--no-fps", o.no_fps, "hide the frames-per-second readout (F3 toggles it)");
+  cli.add_flag("--fps", o.fps, "show the frames-per-second readout from the start (F3 toggles it)");
   cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen (F11 or Alt+Enter toggles it)");
   cli.add_option("--max-fps", o.max_fps, "the window's frame cap (0: none)");
   CLI11_PARSE(cli, argc, argv);

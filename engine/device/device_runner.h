@@ -50,7 +50,7 @@ class UiSystem;
 struct DeviceOptions {
   WindowOptions window{};
   int max_fps = 60;
-  bool show_fps = true;
+  bool show_fps = false;
   std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   SceneLook look{};
   std::string screenshot{};   // a PNG to write, then the loop ends
@@ -109,7 +109,7 @@ class DeviceRunner {
   std::chrono::steady_clock::time_point next_frame_{};
   uint64_t quality_version_ = 0;
   int draw_calls_ = 0;
-  bool show_fps_ = true;
+  bool show_fps_ = false;
   bool capture_next_ = false;
   bool shot_written_ = false;
   bool finished_ = false;

@@ -12,6 +12,7 @@
 #include "game/core/controller.h"
 #include "game/core/game.h"
 #include "game/core/game_controller.h"
+#include "game/core/general_controller.h"
 #include "game/core/model.h"
 #include "game/core/pref_keys.h"
 #include "game/player/player_change.h"
@@ -266,6 +267,9 @@ void NPCAttack::GameOver() {
   PlayerChange& change = *game().controller->change;
   object().set_active(false);
   GameObject* me = myTransform.get();
+  // The shot is what ended the level; the death scene that follows keeps that reason.
+  const char* who = object().compare_tag("dog") ? "The dog" : object().compare_tag("clown") ? "The clown" : "Jason";
+  game().controller->general->RecordLossReason(std::string(who) + " shot you.");
   if (object().compare_tag("dog"))
     change.DeathAnimationDog(me);
   else if (object().compare_tag("clown"))

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflect/field_decl.h"
 #include "engine/ui/sprite.h"
 #include "game/core/game_elements.h"
 
@@ -28,6 +29,10 @@ class GeneralModel : public GameElements {
   NR_COMPONENT(GeneralModel, GameElements)
  public:
   static constexpr int kPanelCount = 8;
+
+  NR_FIELD(Ref<Text>, FailedReasonText, "the failed panel's line that says what ended the level");
+  NR_FIELD(Ref<GameObject>, FailedCashLines,
+           "the failed panel's cash lines: shown only when a loss pays (isCalculateAwardOnFailed)");
 
   Ref<Text> objText;
   std::vector<Ref<GameObject>> panels;

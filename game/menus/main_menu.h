@@ -6,12 +6,15 @@
 
 #include "engine/audio/clip_ref.h"
 #include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "engine/reflect/field_decl.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/ui/sprite.h"
 
 namespace nr {
 class AudioSource;
 class Slider;
+class Text;
 }  // namespace nr
 
 namespace nr::game {
@@ -26,7 +29,9 @@ namespace nr::game {
 //   musics, sounds    the music and sound-effect volume sliders (0..1); bind their value change
 //                     to onMusicVolumeChange / onSoundVolumeChange
 // Bind every menu button to BtnEvents with its name ("Play", "Settings", "Sounds", ...). The
-// music plays from the audio source on the main camera.
+// music plays from the audio source on the main camera. The mute switches' labels say what
+// plays now ("Music: on"); the chosen steering button is drawn in selectedColor, the others in
+// unselectedColor.
 class MainMenu : public Component {
   NR_COMPONENT(MainMenu, Component)
  public:
@@ -43,6 +48,10 @@ class MainMenu : public Component {
   std::vector<Sprite> pressedSprites;
   Ref<Slider> musics;
   Ref<Slider> sounds;
+  NR_FIELD(Ref<Text>, musicSwitchText, "the Music switch's label: \"Music: on\" or \"Music: off\", as it plays now");
+  NR_FIELD(Ref<Text>, soundSwitchText, "the Sounds switch's label: \"Sounds: on\" or \"Sounds: off\"");
+  NR_FIELD(Color, selectedColor, "the chosen steering button's colour") = Color::white();
+  NR_FIELD(Color, unselectedColor, "the colour of the steering buttons not chosen") = Color::white();
 
   // Declared for the menus' scripts; nothing reads or writes them.
   static inline float musicVolume = 0;
@@ -62,6 +71,8 @@ class MainMenu : public Component {
   // A mute switch: a stored 0 becomes 1 and mutes `source`, a 1 becomes 0 and unmutes it; any
   // other stored value is left alone.
   void ToggleMute(const char* key, AudioSource* source);
+  // The switches' labels from what plays now (the stored mutes are applied only by a toggle).
+  void ShowSwitchStates();
 };
 
 }  // namespace nr::game

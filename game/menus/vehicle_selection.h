@@ -4,11 +4,13 @@
 // gameplay scene.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/audio/clip_ref.h"
 #include "engine/core/component.h"
+#include "engine/reflect/field_decl.h"
 #include "engine/reflect/type_builder.h"
 
 namespace nr {
@@ -34,7 +36,10 @@ namespace nr::game {
 //   Acceleration, Speed,
 //   Braking, Suspension         the property bars (filled images)
 //   ac, ad                      the screen's sound source and its click
-//   btn                         an extra button, hidden once cars 0 to 4 are all owned
+//   btn                         the "Unlock all" button (bind it to UnlockAll): buys every car
+//                               still for sale at once; hidden once cars 0 to 4 are all owned
+//   UnlockAllText               its label, which shows what the cars for sale cost together
+//   NotEnoughCashText           the body of the NotEnoughCash panel: what is missing
 // Buttons: right, left, BuyButtonClick, Play, Back. RewardVideoText is kept for the layout.
 class VehicleSelection : public Component {
   NR_COMPONENT(VehicleSelection, Component)
@@ -72,6 +77,8 @@ class VehicleSelection : public Component {
   Ref<AudioSource> ac;
   ClipRef ad;
   Ref<GameObject> btn;
+  NR_FIELD(Ref<Text>, UnlockAllText, "the label of btn: shows what every car for sale costs together");
+  NR_FIELD(Ref<Text>, NotEnoughCashText, "the NotEnoughCash panel's body: the price and the cash");
 
   static void reflect(TypeBuilder<VehicleSelection>& t);
   void awake() override;
@@ -86,6 +93,11 @@ class VehicleSelection : public Component {
   void Back();
   void DeactivePanel(GameObject* obj);
   void ShowRewardedVideo() {}
+  // The "Unlock all" button: every car still for sale, bought at once for their prices together;
+  // the NotEnoughCash panel (saying what is missing) when the cash does not cover them.
+  void UnlockAll();
+  // What the cars still for sale cost together (0 when every car is owned).
+  int64_t PriceOfCarsForSale() const;
   void CheckAllCars();
   void CurrentIndex(int val);
   void BuytheCar(int val);
@@ -97,6 +109,9 @@ class VehicleSelection : public Component {
  private:
   void Click();
   bool Owned(int val) const;
+  // The "Unlock all" label: the price of what is left for sale.
+  void ShowUnlockAllPrice();
+  void ShowMissingCash(int64_t price);
 };
 
 }  // namespace nr::game

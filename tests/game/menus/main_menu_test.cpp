@@ -42,7 +42,10 @@ TEST_F(MainMenuTest, EveryMenuButtonSendsItsOwnNameToBtnEvents) {
     for (const EventHandler& h : b->on_click().entries()) {
       if (h.component != "MainMenu") continue;
       EXPECT_EQ(h.operation, "BtnEvents") << b->object().path();
-      EXPECT_EQ(h.argument.s, b->object().name()) << b->object().path();
+      // The mute switches are named apart from the volume sliders beside them.
+      std::string name = b->object().name();
+      if (name.ends_with("Switch")) name.resize(name.size() - 6);
+      EXPECT_EQ(h.argument.s, name) << b->object().path();
       names.insert(h.argument.s);
     }
   }
@@ -134,7 +137,7 @@ TEST_F(MainMenuTest, SettingsHighlightsTheStoredSteeringAndEachModeButtonStoresI
   start("MainMenu");
   ASSERT_TRUE(press(kPanels + "Main/Settings"));
   EXPECT_EQ(prefs->get_int(keys::kSteer, -1), 0) << "nothing stored: the steering wheel";
-  EXPECT_EQ(steering_picture("Steering"), "menu/steer_wheel_check");
+  EXPECT_EQ(steering_picture("Steering"), "menu/steer_wheel_selected");
   EXPECT_EQ(steering_picture("Buttons"), "menu/steer_arrows");
   EXPECT_EQ(steering_picture("Tilt"), "menu/steer_tilt");
 
@@ -149,13 +152,13 @@ TEST_F(MainMenuTest, SettingsHighlightsTheStoredSteeringAndEachModeButtonStoresI
     const char* buttons[] = {"Steering", "Buttons", "Tilt"};
     for (int i = 0; i < 3; ++i) {
       const std::string picture = steering_picture(buttons[i]);
-      EXPECT_EQ(picture.size() > 6 && picture.ends_with("_check"), i == m.steer) << buttons[i] << ": " << picture;
+      EXPECT_EQ(picture.size() > 6 && picture.ends_with("_selected"), i == m.steer) << buttons[i] << ": " << picture;
     }
   }
 
   prefs->set_int(keys::kSteer, 7);  // a mode the menu does not have: no button is highlighted
   menu().BtnEvents("Settings");
-  for (const char* b : {"Steering", "Buttons", "Tilt"}) EXPECT_FALSE(steering_picture(b).ends_with("_check")) << b;
+  for (const char* b : {"Steering", "Buttons", "Tilt"}) EXPECT_FALSE(steering_picture(b).ends_with("_selected")) << b;
 }
 
 struct VolumeCase {
