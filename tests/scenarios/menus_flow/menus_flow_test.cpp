@@ -31,14 +31,22 @@
 #include "engine/scene/template_library.h"
 #include "engine/session/session_runner.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/general_controller.h"
 #include "game/core/general_model.h"
 #include "game/core/pref_keys.h"
 #include "game/menus/level_selection.h"
+#include "game/menus/custom_loading.h"
 #include "game/menus/loading.h"
 #include "game/menus/vehicle_selection.h"
+#include "game/services/corvane_monetization.h"
+#include "game/services/showing_large_banner_on_panels.h"
 #include "kits/ads/ad_session_commands.h"
+#include "kits/ads/ad_types.h"
 #include "kits/ads/mobile_ads.h"
 #include "kits/ads/placement_ads.h"
 
@@ -278,6 +286,109 @@ TEST_F(MenusFlow, CashEarnedInLevelsBuysACarThatTheNextLevelDrives) {
   ASSERT_GE(g->player.size(), 2u);
   EXPECT_TRUE(g->player[1] && g->player[1]->active_in_hierarchy()) << "the bought car is the one driven";
   EXPECT_FALSE(g->player[0] && g->player[0]->active_in_hierarchy());
+}
+
+
+// ---------------------------------------------------------------- the banner's strip
+
+// Where a widget sits on a screen of `screen` pixels (top-left origin, y down), from its canvas's
+// scaling and every rectangle above it, whether or not it is shown now: panels that open later
+// must keep out of the banner too.
+Rect layout_on_screen(const GameObject& o, Vec2 screen) {
+  std::vector<const GameObject*> chain;
+  const Canvas* canvas = nullptr;
+  const GameObject* root = nullptr;
+  for (const GameObject* a = &o; a; a = a->parent()) {
+    chain.push_back(a);
+    if (auto* c = a->get_component<Canvas>()) canvas = c, root = a;
+  }
+  if (!canvas) return {};
+  const float scale = canvas->scale_for(screen);
+  Rect r{0, 0, screen.x / scale, screen.y / scale};
+  bool below_root = false;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (*it == root) {
+      below_root = true;
+      continue;
+    }
+    if (!below_root) continue;
+    if (auto* rt = (*it)->get_component<RectTransform>()) r = rt->place(r);
+  }
+  const float h = screen.y / scale;
+  return {r.x_min * scale, (h - r.y_max) * scale, r.x_max * scale, (h - r.y_min) * scale};
+}
+
+bool overlaps(const Rect& a, const AdRect& b) {
+  const float ox = std::min(a.x_max, float(b.x + b.width)) - std::max(a.x_min, float(b.x));
+  const float oy = std::min(a.y_max, float(b.y + b.height)) - std::max(a.y_min, float(b.y));
+  return ox > 0.5f && oy > 0.5f;
+}
+
+AdPosition banner_position(CorvaneMonetization::BannerAdPos p) {
+  using P = CorvaneMonetization::BannerAdPos;
+  switch (p) {
+    case P::Bottom: return AdPosition::bottom;
+    case P::BottomLeft: return AdPosition::bottom_left;
+    case P::BottomRight: return AdPosition::bottom_right;
+    case P::Center: return AdPosition::center;
+    case P::Top: return AdPosition::top;
+    case P::TopLeft: return AdPosition::top_left;
+    case P::TopRight: return AdPosition::top_right;
+  }
+  return AdPosition::bottom;
+}
+
+// What the player works or reads on a screen: buttons and sliders, and texts with words in them.
+std::vector<const GameObject*> widgets_of(const GameObject& root) {
+  std::vector<const GameObject*> out;
+  for (auto* s : root.get_components_in_children<Selectable>(true)) out.push_back(&s->object());
+  for (auto* t : root.get_components_in_children<Text>(true))
+    if (!t->text().empty()) out.push_back(&t->object());
+  return out;
+}
+
+TEST_F(MenusFlow, NoWidgetOfAnySceneOfTheBuildListLiesUnderTheBannerOrTheLargeBannerWhereTheyShow) {
+  const Vec2 screen{1280, 720};  // the ad networks' screen, and the screens' design size
+  std::vector<std::pair<std::string, SceneLoader::Result>> scenes;
+  std::set<AdPosition> positions;
+  for (const std::string& name : world.scenes().build_list()) {
+    if (name.empty()) continue;  // the task-based set's numbers, kept free
+    SCOPED_TRACE(name);
+    auto loaded = SceneLoader(world).load_file(world.scenes().scene_file(name));
+    ASSERT_TRUE(loaded.ok()) << loaded.problems.front().to_string();
+    for (auto& root : loaded.roots)
+      for (auto* ads : root->get_components_in_children<CorvaneMonetization>(true))
+        positions.insert(banner_position(ads->BannerAdPosition));
+    scenes.emplace_back(name, std::move(loaded));
+  }
+  ASSERT_FALSE(positions.empty()) << "no scene places the banner";
+  const AdRect large = place_ad(AdSize::medium_rectangle, AdPosition::top_left, int(screen.x), int(screen.y));
+
+  int walked = 0;
+  for (auto& [name, loaded] : scenes) {
+    for (auto& root : loaded.roots) {
+      // The large banner is up for the whole loading screen, over the start-up loading overlay,
+      // and while a panel that asks for it is shown.
+      const bool large_here = root->get_component_in_children<Loading>(true) ||
+                              root->get_component_in_children<CustomLoading>(true);
+      std::set<const GameObject*> under_large;
+      for (auto* p : root->get_components_in_children<ShowingLargeBannerOnPanels>(true))
+        for (const GameObject* w : widgets_of(p->object())) under_large.insert(w);
+      for (const GameObject* w : widgets_of(*root)) {
+        ++walked;
+        const Rect r = layout_on_screen(*w, screen);
+        for (AdPosition pos : positions) {
+          const AdRect banner = place_ad(AdSize::smart_banner, pos, int(screen.x), int(screen.y));
+          EXPECT_FALSE(overlaps(r, banner)) << name << ": " << w->path() << " lies under the banner at "
+                                            << to_string(pos) << " (y " << r.y_min << " to " << r.y_max << ")";
+        }
+        if ((large_here && w->get_component<Selectable>()) || under_large.count(w)) {
+          EXPECT_FALSE(overlaps(r, large)) << name << ": " << w->path() << " lies under the large banner";
+        }
+      }
+    }
+  }
+  EXPECT_GT(walked, 100) << "the walk found the screens' widgets";
 }
 
 }  // namespace
