@@ -98,13 +98,11 @@ int GameApp::run_window() {
   d.screenshot = options_.screenshot;
   d.screenshot_at = options_.screenshot_at;
   DeviceRunner runner(*world_, std::move(d));
-  // The level's pause button: the active button whose click says "Pause".
-  runner.set_pause_button([w = world_.get()]() -> Button* {
-    for (Button* b : w->find_objects_of_type<Button>())
-      for (const EventHandler& h : b->on_click().entries())
-        if (h.argument.kind == ArgKind::string && h.argument.s == "Pause") return b;
-    return nullptr;
-  });
+  // The level's pause and resume buttons: the active buttons whose clicks say "Pause" and
+  // "Resume" (the resume button goes through the level flow's "Resume", so time, panels and
+  // music follow it).
+  runner.set_pause_button(EventPump::button_saying(*world_, "Pause"));
+  runner.set_resume_button(EventPump::button_saying(*world_, "Resume"));
   return runner.run();
 }
 

@@ -56,6 +56,7 @@ bool DeviceRunner::open(std::string& error) {
   ui_ = &UiSystem::of(world_);
   events_ = std::make_unique<EventPump>(world_, *window_);
   if (pending_pause_) events_->set_pause_button(std::move(pending_pause_));
+  if (pending_resume_) events_->set_resume_button(std::move(pending_resume_));
   slot_ = static_cast<RenderSlot*>(&world_.add_service(std::make_unique<RenderSlot>()));
   slot_->set_draw([this](World& w) { draw(w); });
 
@@ -72,6 +73,13 @@ void DeviceRunner::set_pause_button(EventPump::PauseButtonSource source) {
     events_->set_pause_button(std::move(source));
   else
     pending_pause_ = std::move(source);
+}
+
+void DeviceRunner::set_resume_button(EventPump::PauseButtonSource source) {
+  if (events_)
+    events_->set_resume_button(std::move(source));
+  else
+    pending_resume_ = std::move(source);
 }
 
 void DeviceRunner::apply_quality() {

@@ -14,7 +14,8 @@
 //   window's size (each canvas scales its reference resolution to it), then the
 //   frames-per-second readout when it is on (F3 toggles it; screenshots never show it).
 // - Input: see event_pump.h. Escape taps the level's pause button only while it is on screen
-//   and takes taps; set_pause_button() tells the runner where the level's pause button is.
+//   and takes taps, and its resume button while that is; set_pause_button() and
+//   set_resume_button() tell the runner where they are.
 // - Losing focus suspends the loop (no steps, sound held) and regaining it resumes where it
 //   was: a RealClock is reset, so the time away never reaches the game.
 // - Screenshots: with `screenshot` set, the frame drawn when game time reaches `screenshot_at`
@@ -73,6 +74,7 @@ class DeviceRunner {
   bool frame();
 
   void set_pause_button(EventPump::PauseButtonSource source);
+  void set_resume_button(EventPump::PauseButtonSource source);
   void set_show_fps(bool on) { show_fps_ = on; }
   bool show_fps() const { return show_fps_; }
 
@@ -106,6 +108,7 @@ class DeviceRunner {
   FpsCounter fps_;
   FrameCapture capture_;
   EventPump::PauseButtonSource pending_pause_;
+  EventPump::PauseButtonSource pending_resume_;
   std::chrono::steady_clock::time_point next_frame_{};
   uint64_t quality_version_ = 0;
   int draw_calls_ = 0;
