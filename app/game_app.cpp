@@ -90,7 +90,7 @@ int GameApp::run_script(const std::string& path) {
   return ok ? 0 : 1;
 }
 
-int GameApp::run_window() {
+int GameApp::run_window(const std::function<bool()>& before_each_frame) {
   DeviceOptions d;
   d.window.fullscreen = options_.fullscreen;
   d.max_fps = options_.max_fps;
@@ -103,7 +103,7 @@ int GameApp::run_window() {
   // music follow it).
   runner.set_pause_button(EventPump::button_saying(*world_, "Pause"));
   runner.set_resume_button(EventPump::button_saying(*world_, "Resume"));
-  return runner.run();
+  return runner.run(before_each_frame);
 }
 
 int GameApp::run_headless(double seconds) {

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--check", o.check, "load every scene and template and report every problem");
   cli.add_flag("--autoplay", o.autoplay, "play the game with the built-in pilot");
   cli.add_option("--level", o.level, "with --autoplay: the level to play");
-  cli.add_option("--prefs", o.prefs, "the preferences database (default: the user's data folder)");
+  cli.add_option("--prefs", o.prefs, "the preferences database (default: the user's data folder; with --autoplay, none kept)");
   cli.add_option("--data", o.data_dir, "the data folder (default: the build's)");
   cli.add_option("--scene", o.scene, "the first scene (default: build number 0)");
   cli.add_option("--seconds", o.seconds, "headless: stop after this many seconds");
@@ -49,7 +49,12 @@ int main(int argc, char** argv) {
   }
 
   o.window = (!o.headless || !o.screenshot.empty()) && o.script.empty();
-  if (o.autoplay) o.window = false;
+  // The pilot's wins must never land in the player's own save: without --prefs it plays on a
+  // store that goes with the run.
+  if (o.autoplay && o.prefs.empty()) {
+    o.prefs = ":memory:";
+    std::cout << "autoplay: on a throw-away store (give --prefs PATH to keep its progress)" << std::endl;
+  }
   nr::app::GameApp app(o);
   if (!o.script.empty()) return app.run_script(o.script);
   if (o.autoplay) return nr::app::run_autoplay(app, o);

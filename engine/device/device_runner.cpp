@@ -171,13 +171,15 @@ bool DeviceRunner::frame() {
   return !finished_;
 }
 
-int DeviceRunner::run() {
+int DeviceRunner::run() { return run({}); }
+
+int DeviceRunner::run(const std::function<bool()>& before_each_frame) {
   std::string error;
   if (!open(error)) {
     log::error("cannot open the window: {}", error);
     return 1;
   }
-  while (frame()) {
+  while ((!before_each_frame || before_each_frame()) && frame()) {
   }
   if (!options_.screenshot.empty() && !shot_written_) {
     log::error("the run ended before the screenshot at {} s was taken", options_.screenshot_at);

@@ -70,6 +70,9 @@ class DeviceRunner {
   // The loop, until the window closes, the game quits or the screenshot is written. 0 when all
   // went well; 1 when the window could not open or the screenshot was not written.
   int run();
+  // The same, with `before_each_frame` called before every pass (a pilot's look at the game);
+  // when it returns false the loop ends.
+  int run(const std::function<bool()>& before_each_frame);
   // One pass of the loop; false once it should end.
   bool frame();
 
