@@ -267,9 +267,12 @@ void NPCAttack::GameOver() {
   PlayerChange& change = *game().controller->change;
   object().set_active(false);
   GameObject* me = myTransform.get();
-  // The shot is what ended the level; the death scene that follows keeps that reason.
-  const char* who = object().compare_tag("dog") ? "The dog" : object().compare_tag("clown") ? "The clown" : "Jason";
-  game().controller->general->RecordLossReason(std::string(who) + " shot you.");
+  // A shot is what ended the level, and the death scene that follows keeps that reason; a bite or
+  // a blow is the enemy's catch, which the death scene names.
+  if (!isMeleeAttack) {
+    const char* who = object().compare_tag("dog") ? "The dog" : object().compare_tag("clown") ? "The clown" : "Jason";
+    game().controller->general->RecordLossReason(std::string(who) + " shot you.");
+  }
   if (object().compare_tag("dog"))
     change.DeathAnimationDog(me);
   else if (object().compare_tag("clown"))

@@ -7,7 +7,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/text/format.h"
 #include "engine/ui/text.h"
+#include "game/core/general_controller.h"
 #include "game/core/hint_model.h"
 #include "game/core/level_model.h"
 #include "game/core/pref_keys.h"
@@ -33,6 +35,12 @@ class LevelFlow : public GameplayScene {
   // The clip a source was given last (a short jingle may have ended since).
   static std::string clip_of(const Ref<AudioSource>& s) { return s ? s->clip().name() : ""; }
   int best_time(int level) { return prefs->get_int(keys::Time(level)); }
+  LevelView& level_view() { return *world.find_object_of_type<LevelModel>()->CurrentLevelInfo; }
+  // The failed panel's reason line as shown ("" when it is hidden).
+  std::string failed_reason() {
+    Text* t = general()->FailedReasonText.get();
+    return t && t->object().active_self() ? t->text() : "";
+  }
 };
 
 TEST_F(LevelFlow, BriefingOkOpeningPlayAndWinStoreMedalsBestTimeCashAndTheNextLevel) {
@@ -52,7 +60,19 @@ TEST_F(LevelFlow, BriefingOkOpeningPlayAndWinStoreMedalsBestTimeCashAndTheNextLe
 TEST_F(LevelFlow, TheSpikeLineLosesTheLevelAndPaysNothing) {
   ASSERT_TRUE(run_script("fail_trigger.session"));
   EXPECT_FALSE(timer().isComplete) << "the countdown stops at the loss";
+  // The failed panel says why, and shows no cash figures for a loss that pays none.
+  EXPECT_EQ(failed_reason(), "You drove into the spikes.");
+  EXPECT_FALSE(general()->FailedCashLines->active_self());
   EXPECT_EQ(world.error_count(), 0u);
+}
+
+// The in-play cash lines start from the truth: nothing earned yet, and the cash in the store.
+TEST_F(LevelFlow, TheCashLinesInPlayStartFromTheStoredCash) {
+  prefs->set_int(keys::kCash, 38900);
+  ASSERT_TRUE(world.scenes().load_now("GamePlay"));
+  world.run_frames(2);
+  EXPECT_EQ(general()->GamePlayTotalCash->text(), "38900");
+  EXPECT_EQ(general()->GamePlayCash->text(), format_g7(level_view().EarnedCash)) << "what the level pays so far";
 }
 
 // Each enemy catches a player who stands by it: its own death scene, its failure jingle, then
@@ -61,6 +81,7 @@ struct Catch {
   const char* enemy;
   const char* script;
   const char* jingle;
+  const char* reason;
 };
 
 class EnemyCatch : public LevelFlow, public ::testing::WithParamInterface<Catch> {};
@@ -71,14 +92,45 @@ TEST_P(EnemyCatch, ItPlaysItsDeathSceneAndItsFailureSoundThenTheFailedPanel) {
   EXPECT_FALSE(sounds().CameraSource->is_playing());
   world.run_seconds(3.0);
   EXPECT_TRUE(general()->panels[3]->active_self()) << "the level failed panel";
+  EXPECT_EQ(failed_reason(), GetParam().reason);
   EXPECT_FALSE(prefs->has_key(keys::kCash));
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemies, EnemyCatch,
-                         ::testing::Values(Catch{"Dog", "catch_dog.session", "jingle_level_failed_dog"},
-                                           Catch{"Clown", "catch_clown.session", "jingle_level_failed_jason"},
-                                           Catch{"Jason", "catch_jason.session", "jingle_level_failed_jason"}),
+                         ::testing::Values(Catch{"Dog", "catch_dog.session", "jingle_level_failed_dog",
+                                                 "The dog caught you."},
+                                           Catch{"Clown", "catch_clown.session", "jingle_level_failed_jason",
+                                                 "The clown shot you."},
+                                           Catch{"Jason", "catch_jason.session", "jingle_level_failed_jason",
+                                                 "Jason shot you."}),
                          [](const auto& info) { return std::string(info.param.enemy); });
+
+// A catch that no shot came before (an enemy's touch) is named by its death scene; the first
+// reason of a level stands, and a time-up keeps its own panel and wording.
+TEST_F(LevelFlow, EachDeathSceneSaysWhoCaughtThePlayerAndTheFirstReasonStands) {
+  struct Case {
+    void (PlayerChange::*scene)(GameObject*);
+    const char* reason;
+  } cases[] = {{&PlayerChange::DeathAnimationJason, "Jason caught you."},
+               {&PlayerChange::DeathAnimationDog, "The dog caught you."},
+               {&PlayerChange::DeathAnimationClown, "The clown caught you."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ASSERT_TRUE(world.scenes().load_now("GamePlay"));
+    world.run_frames(2);
+    world.find_object_of_type<GeneralController>()->btnEvents("Ok");  // game time runs
+    world.run_frames(2);
+    PlayerChange& change = *world.find_object_of_type<PlayerChange>();
+    (change.*c.scene)(nullptr);
+    world.run_seconds(3.0);
+    EXPECT_TRUE(general()->panels[3]->active_self());
+    EXPECT_EQ(failed_reason(), c.reason);
+    EXPECT_FALSE(general()->FailedCashLines->active_self());
+    // A later reason (a second enemy arriving) changes nothing.
+    world.find_object_of_type<GeneralController>()->RecordLossReason("The clown shot you.");
+    EXPECT_EQ(world.find_object_of_type<GeneralController>()->lossReason(), c.reason);
+  }
+}
 
 TEST_F(LevelFlow, APlayerWhoDrivesAwayEscapesTheEnemiesThatChaseHim) {
   LevelSelection::levelSelected = 8;
