@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "game/menus/map_scroller.h"
 #include "menus_fixture.h"
 
 namespace nr::game::test {
@@ -204,6 +206,55 @@ TEST_F(LevelMapTest, TheScreenPlaysAtTheMenuVolumes) {
   start("LevelSelection");
   EXPECT_FLOAT_EQ(get<AudioSource>("Main Camera").volume(), 0.0f) << "a moved slider's volume, 0 included";
   EXPECT_FLOAT_EQ(get<AudioSource>(kRoot).volume(), 0.5f) << "the sound slider was never moved";
+}
+
+// The player scrolls the map from where the screen put it: a drag on the map's background, the
+// wheel, the arrow keys and the side buttons all move both insets together, within the range that
+// keeps the first and the last level in reach; the last level can be brought on screen.
+TEST_F(LevelMapTest, TheMapScrollsByDragWheelKeysAndButtonsFromTheInsetsSetAtStart) {
+  Input& in = static_cast<Input&>(world.add_service(std::make_unique<Input>()));
+  prefs->set_int(keys::kLevel, 6);
+  start("LevelSelection");
+  auto& scroller = get<MapScroller>(kRoot + "/Scroller");
+  EXPECT_FLOAT_EQ(insets().x, 1300.0f) << "level 6's place";
+  const float width = insets().x - insets().y;
+  auto expect_left = [&](float want, const char* what) {
+    EXPECT_NEAR(insets().x, want, 0.01f) << what;
+    EXPECT_NEAR(insets().x - insets().y, width, 0.01f) << what << ": the map keeps its width";
+  };
+  // A drag of 100 pixels to the left on the 2560 x 1440 canvas shown at 1280 x 720: 200 units.
+  in.move_pointer(900, 330);
+  in.press_pointer();
+  world.step();
+  in.move_pointer(800, 330);
+  world.step();
+  in.release_pointer();
+  world.step();
+  expect_left(1100.0f, "the drag");
+  in.move_pointer(500, 330);  // moving without a press scrolls nothing
+  world.step();
+  expect_left(1100.0f, "a move without a press");
+
+  in.press_key("Wheel Up");
+  in.release_key("Wheel Up");
+  world.step();
+  expect_left(1100.0f + scroller.wheelStep, "a notch of the wheel");
+
+  in.press_key("Right");
+  world.run_seconds(3);
+  in.release_key("Right");
+  world.step();
+  expect_left(scroller.minLeftInset, "the right arrow, held: as far as the last level");
+  const Rect last = UiSystem::of(world).screen_rect_of(at(tile(9)));
+  EXPECT_GE(last.x_min, 0);
+  EXPECT_LE(last.x_max, 1280) << "level 10 is on screen";
+
+  ASSERT_TRUE(press(kRoot + "/ScrollLeft"));
+  expect_left(scroller.minLeftInset + scroller.buttonStep, "the left side button");
+  ASSERT_TRUE(press(kRoot + "/ScrollLeft"));
+  ASSERT_TRUE(press(kRoot + "/ScrollLeft"));
+  expect_left(scroller.maxLeftInset, "no further than the first level");
+  EXPECT_EQ(get<Text>(tile(9) + "/Number").text(), "10") << "levels are named from 1 on screen";
 }
 
 }  // namespace

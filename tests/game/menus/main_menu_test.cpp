@@ -153,6 +153,9 @@ TEST_F(MainMenuTest, SettingsHighlightsTheStoredSteeringAndEachModeButtonStoresI
     for (int i = 0; i < 3; ++i) {
       const std::string picture = steering_picture(buttons[i]);
       EXPECT_EQ(picture.size() > 6 && picture.ends_with("_selected"), i == m.steer) << buttons[i] << ": " << picture;
+      // The chosen one also stands out by its colour, the others are dimmed.
+      const Color c = get<Image>(kSettings + "Steer/" + buttons[i]).color();
+      EXPECT_EQ(c, i == m.steer ? menu().selectedColor : menu().unselectedColor) << buttons[i];
     }
   }
 
@@ -236,12 +239,27 @@ TEST_F(MainMenuTest, MuteSwitchesToggleTheirKeyAndSourceAndLeaveOtherValuesAlone
   EXPECT_FALSE(effects().mute());
 }
 
-TEST_F(MainMenuTest, StoredMutesAreNotAppliedAtStartUp) {
+// The switches' labels say what plays now: stored mutes are not applied at start-up, so both
+// read "on" until a toggle mutes their source.
+TEST_F(MainMenuTest, StoredMutesAreNotAppliedAtStartUpAndTheSwitchesShowWhatPlays) {
   prefs->set_int(keys::kSoundSystem, 1);
-  prefs->set_int(keys::kMusicSystem, 1);
+  prefs->set_int(keys::kMusicSystem, 0);
   start("MainMenu");
   EXPECT_FALSE(effects().mute());
   EXPECT_FALSE(music().mute());
+  auto label = [&](const char* sw) { return get<Text>(kSettings + sw + "/Label").text(); };
+  EXPECT_EQ(label("SoundsSwitch"), "Sounds: on");
+  EXPECT_EQ(label("MusicSwitch"), "Music: on");
+  menu().BtnEvents("Music");  // stored 0: mutes the music
+  EXPECT_TRUE(music().mute());
+  EXPECT_EQ(label("MusicSwitch"), "Music: off");
+  menu().BtnEvents("Music");
+  EXPECT_EQ(label("MusicSwitch"), "Music: on");
+  menu().BtnEvents("Sounds");  // stored 1: unmutes what already plays
+  EXPECT_EQ(label("SoundsSwitch"), "Sounds: on");
+  menu().BtnEvents("Sounds");
+  EXPECT_TRUE(effects().mute());
+  EXPECT_EQ(label("SoundsSwitch"), "Sounds: off");
 }
 
 TEST_F(MainMenuTest, ConsentButtonWorksOnlyWithTheSliderAtItsEnd) {

@@ -21,6 +21,7 @@
 #include "engine/http/http_client.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preferences.h"
@@ -49,6 +50,7 @@
 #include "kits/ads/ad_types.h"
 #include "kits/ads/mobile_ads.h"
 #include "kits/ads/placement_ads.h"
+#include "kits/vehicle/vehicle_controller.h"
 
 namespace nr::game::test {
 namespace {
@@ -389,6 +391,59 @@ TEST_F(MenusFlow, NoWidgetOfAnySceneOfTheBuildListLiesUnderTheBannerOrTheLargeBa
     }
   }
   EXPECT_GT(walked, 100) << "the walk found the screens' widgets";
+}
+
+
+// ---------------------------------------------------------------- the garage's price order
+
+// A dearer car is the better one: longer bars in the garage, and on a flat road from a standing
+// start it goes further in the same time and reaches a higher top speed. Each gameplay car is
+// copied onto a test ground with its own data (mass, tuning) and driven flat out.
+TEST_F(MenusFlow, ADearerCarShowsLongerBarsAndDrivesFasterAndFurther) {
+  auto garage_data = SceneLoader(world).load_file(world.scenes().scene_file("VehicleSelection"));
+  auto play_data = SceneLoader(world).load_file(world.scenes().scene_file("GamePlay"));
+  ASSERT_TRUE(garage_data.ok() && play_data.ok());
+  VehicleSelection* garage = nullptr;
+  const GameObject* vehicles = nullptr;
+  for (auto& root : garage_data.roots)
+    if (!garage) garage = root->get_component_in_children<VehicleSelection>(true);
+  for (auto& root : play_data.roots)
+    if (root->name() == "Vehicles") vehicles = root.get();
+  ASSERT_TRUE(garage && vehicles);
+  ASSERT_EQ(vehicles->child_count(), garage->carPrice.size());
+
+  GameObject& ground = world.create_object("Ground");
+  ground.transform().set_position({0, -0.5f, 0});
+  ground.add_component<BoxCollider>().set_size({600, 1, 2000});
+  world.step();
+
+  struct Run {
+    int price;
+    float bars, top_kmh, metres;
+  };
+  std::vector<Run> runs;
+  for (size_t i = 0; i < vehicles->child_count(); ++i) {
+    GameObject& car = world.instantiate(*vehicles->child(i), {.active = false});
+    car.transform().set_position({float(i) * 12 - 24, 1.2f, -900});
+    car.transform().set_rotation({});
+    car.set_active(true);
+    world.run_seconds(1.0);  // settled on its springs
+    auto& v = *car.get_component<VehicleController>();
+    const Vec3 start = car.transform().position();
+    v.set_throttle(1);
+    world.run_seconds(8.0);
+    runs.push_back({garage->carPrice[i], garage->BarScale(int(i)), v.max_speed_kmh(),
+                    (car.transform().position() - start).length()});
+    v.set_throttle(0);
+    car.set_active(false);
+  }
+  for (size_t i = 1; i < runs.size(); ++i) {
+    SCOPED_TRACE("car " + std::to_string(i));
+    EXPECT_GT(runs[i].price, runs[i - 1].price) << "the garage lists its cars by price";
+    EXPECT_GT(runs[i].bars, runs[i - 1].bars) << "a dearer car shows longer bars";
+    EXPECT_GT(runs[i].top_kmh, runs[i - 1].top_kmh);
+    EXPECT_GT(runs[i].metres, runs[i - 1].metres + 1) << "and goes further in the same 8 s";
+  }
 }
 
 }  // namespace
