@@ -261,7 +261,7 @@ def main_menu():
             comp("MainMenu", panels=[menu + "/Panels/" + p for p in panels],
                  steeringControls=[menu + "/Panels/Settings/Window/Steer/" + n for n, _, _ in steering],
                  ad=menu, ac=CLICK,
-                 pressedSprites=["menu/steer_" + label.lower() + "_selected" for _, label, _ in steering],
+                 pressedSprites=[f"menu/steer_selected_{i}" for i in range(len(steering))],
                  musics=menu + "/Panels/Settings/Window/Musics", sounds=menu + "/Panels/Settings/Window/Sounds",
                  musicSwitchText=menu + "/Panels/Settings/Window/MusicSwitch/Label",
                  soundSwitchText=menu + "/Panels/Settings/Window/SoundsSwitch/Label",

@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, SettingsHighlightsTheStoredSteeringAndEachModeButtonStoresI
   start("MainMenu");
   ASSERT_TRUE(press(kPanels + "Main/Settings"));
   EXPECT_EQ(prefs->get_int(keys::kSteer, -1), 0) << "nothing stored: the steering wheel";
-  EXPECT_EQ(steering_picture("Steering"), "menu/steer_wheel_selected");
+  EXPECT_EQ(steering_picture("Steering"), "menu/steer_selected_0");
   EXPECT_EQ(steering_picture("Buttons"), "menu/steer_arrows");
   EXPECT_EQ(steering_picture("Tilt"), "menu/steer_tilt");
 
@@ -152,7 +152,7 @@ TEST_F(MainMenuTest, SettingsHighlightsTheStoredSteeringAndEachModeButtonStoresI
     const char* buttons[] = {"Steering", "Buttons", "Tilt"};
     for (int i = 0; i < 3; ++i) {
       const std::string picture = steering_picture(buttons[i]);
-      EXPECT_EQ(picture.size() > 6 && picture.ends_with("_selected"), i == m.steer) << buttons[i] << ": " << picture;
+      EXPECT_EQ(picture.size() > 6 && picture.starts_with("menu/steer_selected_"), i == m.steer) << buttons[i] << ": " << picture;
       // The chosen one also stands out by its colour, the others are dimmed.
       const Color c = get<Image>(kSettings + "Steer/" + buttons[i]).color();
       EXPECT_EQ(c, i == m.steer ? menu().selectedColor : menu().unselectedColor) << buttons[i];
@@ -161,7 +161,7 @@ TEST_F(MainMenuTest, SettingsHighlightsTheStoredSteeringAndEachModeButtonStoresI
 
   prefs->set_int(keys::kSteer, 7);  // a mode the menu does not have: no button is highlighted
   menu().BtnEvents("Settings");
-  for (const char* b : {"Steering", "Buttons", "Tilt"}) EXPECT_FALSE(steering_picture(b).ends_with("_selected")) << b;
+  for (const char* b : {"Steering", "Buttons", "Tilt"}) EXPECT_FALSE(steering_picture(b).starts_with("menu/steer_selected_")) << b;
 }
 
 struct VolumeCase {
