@@ -182,7 +182,10 @@ def main_menu():
         ]),
     ])
 
-    steering = [("Steering", "Wheel", -260), ("Buttons", "Arrows", 0), ("Tilt", "Tilt", 260)]
+    # (object, label, x, picture of the mode when not chosen). The pictures are drawn from their names,
+    # so none says "arrow": a labelled button is drawn as a button.
+    steering = [("Steering", "Wheel", -260, "menu/steer_wheel"), ("Buttons", "Arrows", 0, "menu/steer_buttons"),
+                ("Tilt", "Tilt", 260, "menu/steer_tilt")]
     settings_panel = obj("Settings", [stretch()], [
         image("Backdrop", "", stretch(), color=SHADE),
         image("Window", "menu/panel", box(0, 0, 900, 600), color=PANEL, children=[
@@ -190,8 +193,8 @@ def main_menu():
             text("SteeringLabel", "Steering", 28, box(0, 170, 400, 40), color=DIM),
             obj("Steer", [box(0, 100, 800, 100)], [
                 btn(n, label, box(x, 0, 220, 90), transition="None",
-                    spriteState={"disabledSprite": "menu/steer_" + label.lower()})
-                for n, label, x in steering]),
+                    spriteState={"disabledSprite": picture})
+                for n, label, x, picture in steering]),
             text("MusicLabel", "Music", 28, box(-300, 0, 200, 40), align="MiddleLeft"),
             slider(menu + "/Panels/Settings/Window/Musics", "Musics", box(80, 0, 520, 50), 0.5,
                    [handler(menu, "MainMenu", "onMusicVolumeChange")]),
@@ -259,7 +262,7 @@ def main_menu():
         canvas_root(menu, [
             sound_source(),
             comp("MainMenu", panels=[menu + "/Panels/" + p for p in panels],
-                 steeringControls=[menu + "/Panels/Settings/Window/Steer/" + n for n, _, _ in steering],
+                 steeringControls=[menu + "/Panels/Settings/Window/Steer/" + n for n, *_ in steering],
                  ad=menu, ac=CLICK,
                  pressedSprites=[f"menu/steer_selected_{i}" for i in range(len(steering))],
                  musics=menu + "/Panels/Settings/Window/Musics", sounds=menu + "/Panels/Settings/Window/Sounds",
@@ -323,7 +326,7 @@ def mission_selection():
             image("Backdrop", "", stretch(), color=NIGHT),
             text("Title", "Choose your night", 64, box(0, -100, 1000, 100, anchor=(0.5, 1)), color=ACCENT),
             obj("Tiles", [stretch()], tiles),
-            btn("Back", "Back", box(110, BANNER_STRIP + 45, 160, 70, anchor=(0, 0)), sprite="menu/back_arrow"),
+            btn("Back", "Back", box(110, BANNER_STRIP + 45, 160, 70, anchor=(0, 0))),
         ]),
     ])
 
@@ -415,7 +418,7 @@ def level_selection():
             text("Hint", "Drag the map, or use the arrows, to see every level", 40,
                  box(0, bottom + 80, 1300, 60, anchor=(0.5, 0)), color=DIM),
             button("Back", "Back", box(200, bottom + 80, 280, 120, anchor=(0, 0)),
-                   [handler(root, "LevelSelection", "ChangeEvents", "Back")], size=48, sprite="menu/back_arrow"),
+                   [handler(root, "LevelSelection", "ChangeEvents", "Back")], size=48),
             button("Play", "PLAY", box(-260, bottom + 90, 400, 140, anchor=(1, 0)),
                    [handler(root, "LevelSelection", "Select")], size=64, color=ACCENT, label_color=NIGHT),
             obj("LevelLocked", [stretch()], [
@@ -509,7 +512,7 @@ def vehicle_selection():
                 color=ACCENT, label_color=NIGHT),
             btn("Play", "PLAY", box(0, BANNER_STRIP + 50, 300, 90, anchor=(0.5, 0)), "Play", size=40, color=ACCENT,
                 label_color=NIGHT),
-            btn("Back", "Back", box(110, BANNER_STRIP + 45, 160, 70, anchor=(0, 0)), "Back", sprite="menu/back_arrow"),
+            btn("Back", "Back", box(110, BANNER_STRIP + 45, 160, 70, anchor=(0, 0)), "Back"),
             # Buys every car still for sale at once, for their prices together (shown on it).
             btn("UnlockAll", "Unlock all", box(-150, BANNER_STRIP + 45, 260, 70, anchor=(1, 0)), "UnlockAll", size=24),
             obj("NotEnoughCash", [stretch()], [

@@ -138,7 +138,7 @@ TEST_F(MainMenuTest, SettingsHighlightsTheStoredSteeringAndEachModeButtonStoresI
   ASSERT_TRUE(press(kPanels + "Main/Settings"));
   EXPECT_EQ(prefs->get_int(keys::kSteer, -1), 0) << "nothing stored: the steering wheel";
   EXPECT_EQ(steering_picture("Steering"), "menu/steer_selected_0");
-  EXPECT_EQ(steering_picture("Buttons"), "menu/steer_arrows");
+  EXPECT_EQ(steering_picture("Buttons"), "menu/steer_buttons");
   EXPECT_EQ(steering_picture("Tilt"), "menu/steer_tilt");
 
   struct Mode {

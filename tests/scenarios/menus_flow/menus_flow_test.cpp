@@ -18,6 +18,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "engine/device/sprite_generator.h"
 #include "engine/http/http_client.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -33,6 +34,7 @@
 #include "engine/session/session_runner.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -41,6 +43,7 @@
 #include "game/core/general_model.h"
 #include "game/core/pref_keys.h"
 #include "game/menus/level_selection.h"
+#include "game/menus/main_menu.h"
 #include "game/menus/custom_loading.h"
 #include "game/menus/loading.h"
 #include "game/menus/vehicle_selection.h"
@@ -391,6 +394,39 @@ TEST_F(MenusFlow, NoWidgetOfAnySceneOfTheBuildListLiesUnderTheBannerOrTheLargeBa
     }
   }
   EXPECT_GT(walked, 100) << "the walk found the screens' widgets";
+}
+
+// A button with words on it is drawn as a button (a rounded panel, or a disc for a short word),
+// in every picture it can show: its own, its states', and the main menu's chosen-steering
+// pictures. The pictures are drawn from their names, so a name with "arrow" or "star" in it
+// would put the words on a triangle or a star.
+TEST_F(MenusFlow, EveryLabelledButtonOfEverySceneIsDrawnAsAButtonInEveryPictureItShows) {
+  auto holds_words = [](SpriteShape s) { return s == SpriteShape::panel || s == SpriteShape::disc; };
+  for (const std::string& name : world.scenes().build_list()) {
+    if (name.empty()) continue;
+    auto loaded = SceneLoader(world).load_file(world.scenes().scene_file(name));
+    ASSERT_TRUE(loaded.ok()) << name;
+    for (auto& root : loaded.roots) {
+      std::vector<std::string> chosen_steering;
+      for (auto* menu : root->get_components_in_children<MainMenu>(true))
+        for (const Sprite& s : menu->pressedSprites) chosen_steering.push_back(s.name());
+      for (auto* button : root->get_components_in_children<Button>(true)) {
+        const GameObject& o = button->object();
+        const GameObject* label = o.find_child("Label");
+        const Text* words = label ? label->get_component<Text>() : nullptr;
+        if (!words || words->text().empty()) continue;
+        std::vector<std::string> pictures;
+        if (auto* image = o.get_component<Image>()) pictures.push_back(image->sprite().name());
+        const SpriteState& states = button->sprite_state();
+        for (const Sprite* s : {&states.highlighted_sprite, &states.pressed_sprite, &states.disabled_sprite})
+          if (!s->name().empty()) pictures.push_back(s->name());
+        if (o.parent() && o.parent()->name() == "Steer") pictures.insert(pictures.end(), chosen_steering.begin(), chosen_steering.end());
+        for (const std::string& picture : pictures)
+          EXPECT_TRUE(holds_words(SpriteGenerator::shape_for(picture)))
+              << name << ": " << o.path() << " (\"" << words->text() << "\") is drawn as \"" << picture << "\"";
+      }
+    }
+  }
 }
 
 
