@@ -348,6 +348,8 @@ MAP_MAX_LEFT_INSET = MAP_LEFT_INSET
 # The map band: above the bottom buttons (which sit above the banner strip), below the title.
 MAP_BOTTOM = 2 * BANNER_STRIP + 190
 MAP_TOP = -200
+# The map's side margins, which carry the scroll arrows.
+MAP_MARGIN = 190
 
 
 def level_tile_x(n):
@@ -410,6 +412,10 @@ def level_selection():
             obj("Scroller", [rect((0, 0), (1, 1), (0, MAP_BOTTOM), (0, MAP_TOP)),
                              comp("MapScroller", Content=root + "/Map/Content", minLeftInset=MAP_MIN_LEFT_INSET,
                                   maxLeftInset=MAP_MAX_LEFT_INSET)]),
+            # The side arrows stand on margins of their own: the tiles pass under the margins, so
+            # no arrow is drawn over a tile and a half-hidden tile takes no tap.
+            image("MarginLeft", "", rect((0, 0), (0, 1), (0, MAP_BOTTOM), (MAP_MARGIN, MAP_TOP)), color=NIGHT),
+            image("MarginRight", "", rect((1, 0), (1, 1), (-MAP_MARGIN, MAP_BOTTOM), (0, MAP_TOP)), color=NIGHT),
             button("ScrollLeft", "", box(90, -60, 120, 160, anchor=(0, 0.5)),
                    [handler(root + "/Scroller", "MapScroller", "ScrollLeft")], sprite="menu/arrow_left"),
             button("ScrollRight", "", box(-90, -60, 120, 160, anchor=(1, 0.5)),

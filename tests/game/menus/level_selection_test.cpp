@@ -34,6 +34,19 @@ class LevelMapTest : public MenusTest {
     auto& content = get<RectTransform>("LevelMap/Map/Content");
     return {content.offset_min().x, content.offset_max().x};
   }
+  // Every corner of the widget (just inside) is on screen and answers a tap with this widget.
+  bool takes_taps_whole(const std::string& path) {
+    UiSystem& ui = UiSystem::of(world);
+    ui.layout();
+    const Rect r = ui.screen_rect_of(at(path));
+    for (Vec2 p : {Vec2{r.x_min + 2, r.y_min + 2}, Vec2{r.x_max - 2, r.y_min + 2}, Vec2{r.x_min + 2, r.y_max - 2},
+                   Vec2{r.x_max - 2, r.y_max - 2}}) {
+      if (p.x < 0 || p.x > 1280) return false;
+      const UiSystem::Hit hit = ui.hit_test(p);
+      if (!hit.widget || &hit.widget->object() != &at(path)) return false;
+    }
+    return true;
+  }
   int shown_medals(int n) {
     int shown = -1;
     for (int k = 0; k < 4; ++k)
@@ -245,15 +258,38 @@ TEST_F(LevelMapTest, TheMapScrollsByDragWheelKeysAndButtonsFromTheInsetsSetAtSta
   in.release_key("Right");
   world.step();
   expect_left(scroller.minLeftInset, "the right arrow, held: as far as the last level");
-  const Rect last = UiSystem::of(world).screen_rect_of(at(tile(9)));
-  EXPECT_GE(last.x_min, 0);
-  EXPECT_LE(last.x_max, 1280) << "level 10 is on screen";
+  EXPECT_TRUE(takes_taps_whole(tile(9))) << "level 10 is on screen, clear of the side arrows";
 
   ASSERT_TRUE(press(kRoot + "/ScrollLeft"));
   expect_left(scroller.minLeftInset + scroller.buttonStep, "the left side button");
   ASSERT_TRUE(press(kRoot + "/ScrollLeft"));
   ASSERT_TRUE(press(kRoot + "/ScrollLeft"));
   expect_left(scroller.maxLeftInset, "no further than the first level");
+  EXPECT_TRUE(takes_taps_whole(tile(0))) << "level 1 is on screen, clear of the side arrows";
+  // A tile passing by the side arrows goes under their margins: no part of it there shows or
+  // takes a tap, wherever the map is scrolled.
+  UiSystem& ui = UiSystem::of(world);
+  int under_margin = 0;
+  for (int step = 0; step < 6; ++step) {
+    ui.layout();
+    for (const char* margin : {"/MarginLeft", "/MarginRight"}) {
+      const Rect m = ui.screen_rect_of(at(kRoot + margin));
+      for (int n = 0; n < 10; ++n) {
+        const Rect t = ui.screen_rect_of(at(tile(n)));
+        const float x0 = std::max(t.x_min, m.x_min) + 1, x1 = std::min(t.x_max, m.x_max) - 1;
+        const float y0 = std::max(t.y_min, m.y_min) + 1, y1 = std::min(t.y_max, m.y_max) - 1;
+        for (float x = x0; x < x1; x += 10)
+          for (float y = y0; y < y1; y += 10) {
+            ++under_margin;
+            const UiSystem::Hit hit = ui.hit_test({x, y});
+            EXPECT_FALSE(hit.widget && &hit.widget->object() == &at(tile(n)))
+                << "level " << n + 1 << " takes a tap under " << margin << " at " << x << ", " << y;
+          }
+      }
+    }
+    scroller.ScrollBy(-300);
+  }
+  EXPECT_GT(under_margin, 0) << "some tile passed under a margin";
   EXPECT_EQ(get<Text>(tile(9) + "/Number").text(), "10") << "levels are named from 1 on screen";
 }
 
