@@ -223,7 +223,7 @@ def main_menu():
         btn("Yes", "Yes", box(-130, 70, 200, 70, anchor=(0.5, 0))),
         btn("No", "No", box(130, 70, 200, 70, anchor=(0.5, 0)), color=ACCENT, label_color=NIGHT),
     ])
-    privacy_panel = dialog("Privacy", "Privacy", "We show ads from our partners. They may use an advertising\n"
+    privacy_panel = dialog("Privacy", "Privacy", "We show ads from our partners. They may use an advertising "
                            "identifier to choose the ads you see. Nothing else leaves your phone.", [
         btn("Cross", "OK", box(0, 70, 200, 70, anchor=(0.5, 0))),
     ])
@@ -526,7 +526,9 @@ def vehicle_selection():
                 image("Window", "menu/panel", box(0, 0, 700, 380), color=PANEL, children=[
                     text("Title", "Not enough cash", 40, box(0, -50, 600, 60, anchor=(0.5, 1)), color=ACCENT),
                     text("Body", "Win more levels to earn the cash for this car.", 26, box(0, 20, 620, 120)),
-                    btn("Video", "Watch a video", box(0, 0, 10, 10, anchor=(0, 0)), "ShowRewardedVideo", active=False),
+                    # Not shown by this screen; laid out beside OK for a screen that shows it.
+                    btn("Video", "Watch a video", box(-230, 70, 220, 70, anchor=(0.5, 0)), "ShowRewardedVideo",
+                        size=24, active=False),
                     btn("Close", "OK", box(0, 70, 200, 70, anchor=(0.5, 0)), "DeactivePanel",
                         root + "/NotEnoughCash"),
                 ]),

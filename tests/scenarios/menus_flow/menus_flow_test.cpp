@@ -18,7 +18,9 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "engine/device/device_runner.h"
 #include "engine/device/sprite_generator.h"
+#include "engine/device/text_atlas.h"
 #include "engine/http/http_client.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -426,6 +428,39 @@ TEST_F(MenusFlow, EveryLabelledButtonOfEverySceneIsDrawnAsAButtonInEveryPictureI
               << name << ": " << o.path() << " (\"" << words->text() << "\") is drawn as \"" << picture << "\"";
       }
     }
+  }
+}
+
+// Every text of every scene reads as it was written at 1280 x 720: the lines a designer broke by
+// hand are not broken again, and the lines, wrapped to the text's width, fit its height.
+TEST_F(MenusFlow, EveryTextOfEverySceneFitsItsRectangleAsItWasBroken) {
+  std::string error;
+  auto atlas = TextAtlas::load(DeviceOptions{}.font_path, error);
+  ASSERT_TRUE(atlas) << error;
+  const Vec2 screen{1280, 720};
+  std::vector<TextAtlas::Quad> quads;
+  for (const std::string& name : world.scenes().build_list()) {
+    if (name.empty()) continue;
+    auto loaded = SceneLoader(world).load_file(world.scenes().scene_file(name));
+    ASSERT_TRUE(loaded.ok()) << name;
+    for (auto& root : loaded.roots)
+      for (auto* text : root->get_components_in_children<Text>(true)) {
+        if (text->text().empty()) continue;
+        const GameObject& o = text->object();
+        const Canvas* canvas = nullptr;
+        for (const GameObject* a = &o; a && !canvas; a = a->parent()) canvas = a->get_component<Canvas>();
+        if (!canvas) continue;
+        const float px = float(text->font_size()) * canvas->scale_for(screen);
+        const Rect r = layout_on_screen(o, screen);
+        quads.clear();
+        const int lines = atlas->layout(text->text(), px, r, text->alignment(), quads);
+        const auto written = int(std::count(text->text().begin(), text->text().end(), '\n')) + 1;
+        const std::string what = name + ": " + o.path() + " (\"" + text->text() + "\")";
+        if (written > 1) {
+          EXPECT_EQ(lines, written) << what << " breaks a line of its own again";
+        }
+        EXPECT_LE(float(lines) * atlas->line_height(px), r.y_max - r.y_min + 1) << what << " runs out of its rectangle";
+      }
   }
 }
 
