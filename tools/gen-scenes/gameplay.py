@@ -1157,13 +1157,19 @@ PANEL_NAMES = ["Controls", "PausePanel", "LevelComplete", "LevelFailed", "TimeUp
 
 
 def canvas():
-    rate = obj("RateUs", active=False, comps=[box_at(0, 0, 700, 300)], children=[
-        image("Window", stretch(), "#24405ef0", sprite="ui/panel", children=[
+    # A dialog of its own over the win panel: the panel dims behind it and takes no tap until the
+    # player answers, and the panel's figures do not show through the words.
+    rate = obj("RateUs", active=False, comps=[stretch()], children=[
+        image("Backdrop", stretch(), UI_SHADE),
+        image("Window", box_at(0, 0, 700, 300), "#24405e", sprite="ui/panel", children=[
             text("Title", "Enjoying Nightrun?", 36, box_at(0, -45, 600, 50, anchor=(0.5, 1)), color=UI_ACCENT),
             text("Body", "A rating helps the night shift.", 24, box_at(0, 20, 600, 40)),
             btn_event("LikeIt", "Love it", box_at(-220, 60, 180, 64, anchor=(0.5, 0))),
-            btn_event("RateUs", "Rate us", box_at(0, 60, 180, 64, anchor=(0.5, 0)), color=UI_ACCENT,
-                      label_color=UI_NIGHT),
+            # Off to the store's page, and the dialog goes with it: the win panel is there on return.
+            button("RateUs", "Rate us", box_at(0, 60, 180, 64, anchor=(0.5, 0)),
+                   [handler(GC, "GeneralController", "btnEvents", "RateUs"),
+                    handler(GC, "GeneralController", "btnEvents", "Dismiss"), CLICK],
+                   color=UI_ACCENT, label_color=UI_NIGHT),
             btn_event("Dismiss", "Later", box_at(220, 60, 180, 64, anchor=(0.5, 0))),
         ])])
     captions = obj("Captions", comps=[stretch()], children=[

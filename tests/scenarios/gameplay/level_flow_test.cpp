@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/text/format.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/general_controller.h"
 #include "game/core/hint_model.h"
@@ -283,6 +284,55 @@ INSTANTIATE_TEST_SUITE_P(Levels, RatingDialog,
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level) + (info.param.rated ? "RatedAlready" : "");
                          });
+
+// The rating dialog is a dialog of its own over the win panel: until the player answers it, a tap
+// on the panel's "Next" reaches nothing; each answer takes the dialog away and leaves the panel
+// to tap. Agreeing (either way) is stored; "Later" is not.
+struct RatingAnswer {
+  const char* button;
+  bool stored;
+};
+
+class RatingAnswers : public LevelFlow, public ::testing::WithParamInterface<RatingAnswer> {};
+
+TEST_P(RatingAnswers, TheDialogStandsOverTheWinPanelUntilAnswered) {
+  const RatingAnswer a = GetParam();
+  LevelSelection::levelSelected = 3;
+  ASSERT_TRUE(world.scenes().load_now("GamePlay"));
+  world.run_frames(2);
+  auto& flow = *world.find_object_of_type<GeneralController>();
+  flow.btnEvents("Ok");
+  world.run_seconds(1);
+  flow.LevelComplete();
+  world.run_seconds(3);
+  ASSERT_TRUE(general()->RateUsDialogue->active_in_hierarchy());
+  GameObject* next = world.find_path("Hub/Canvas/Panels/LevelComplete/Window/Next", false);
+  ASSERT_TRUE(next) << "the win panel is up";
+
+  UiSystem& ui = UiSystem::of(world);
+  auto centre = [&](const GameObject& o) {
+    ui.layout();
+    const Rect r = ui.screen_rect_of(o);
+    return Vec2{(r.x_min + r.x_max) / 2, (r.y_min + r.y_max) / 2};
+  };
+  const UiSystem::Hit under = ui.hit_test(centre(*next));
+  EXPECT_FALSE(under.widget && &under.widget->object() == next) << "\"Next\" is tapped through the dialog";
+
+  GameObject* answer = world.find_path(std::string("Hub/Canvas/RateUs/Window/") + a.button, false);
+  ASSERT_TRUE(answer);
+  Selectable* took = ui.click(centre(*answer));
+  ASSERT_TRUE(took && &took->object() == answer) << (took ? took->object().path() : "nothing");
+  world.step();
+  EXPECT_FALSE(general()->RateUsDialogue->active_self());
+  EXPECT_EQ(prefs->get_int(keys::kRateUs), a.stored ? 1 : 0);
+  const UiSystem::Hit free = ui.hit_test(centre(*next));
+  EXPECT_TRUE(free.widget && &free.widget->object() == next) << "\"Next\" takes a tap once the dialog is answered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RatingAnswers,
+                         ::testing::Values(RatingAnswer{"LikeIt", true}, RatingAnswer{"RateUs", true},
+                                           RatingAnswer{"Dismiss", false}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 }  // namespace
 }  // namespace nr::game::test
