@@ -28,7 +28,7 @@ void report(const game::AutoplayResult& r) {
 
 // In the window the pilot looks before every frame the window draws, so it can be watched (or
 // photographed with --screenshot); the levels follow one another as headless.
-int run_autoplay_window(GameApp& app, int first, int last) {
+int run_autoplay_window(GameApp& app, int first, int last, const game::AutopilotStyle& style) {
   World& world = app.world();
   std::unique_ptr<game::Autopilot> pilot;
   int level = first;
@@ -43,7 +43,7 @@ int run_autoplay_window(GameApp& app, int first, int last) {
       std::cout << "autoplay: the scene \"GamePlay\" did not load" << std::endl;
       return false;
     }
-    pilot = std::make_unique<game::Autopilot>(world, std::cout);
+    pilot = std::make_unique<game::Autopilot>(world, std::cout, style);
     level_end = world.time().unscaled_time + kLevelSeconds;
     return true;
   };
@@ -76,10 +76,13 @@ int run_autoplay(GameApp& app, const AppOptions& options) {
   }
   const int first = options.level >= 0 ? options.level : 0;
   const int last = options.level >= 0 ? options.level : kLevels - 1;
-  if (options.window) return run_autoplay_window(app, first, last);
+  game::AutopilotStyle style;
+  if (options.pilot == "bold") style = game::AutopilotStyle::bold();
+  if (options.pilot == "person") style = game::AutopilotStyle::person_like(options.seed);
+  if (options.window) return run_autoplay_window(app, first, last, style);
   bool all_won = true;
   for (int level = first; level <= last; ++level) {
-    game::AutoplayResult r = game::autoplay_level(app.world(), level, 0, std::cout, kLevelSeconds);
+    game::AutoplayResult r = game::autoplay_level(app.world(), level, 0, std::cout, kLevelSeconds, style);
     r.level = level;
     report(r);
     all_won = all_won && r.won();

@@ -52,6 +52,8 @@ class EventPump {
   static PauseButtonSource button_saying(World& world, std::string argument);
   void set_pause_button(PauseButtonSource source) { pause_button_ = std::move(source); }
   void set_resume_button(PauseButtonSource source) { resume_button_ = std::move(source); }
+  const PauseButtonSource& pause_button() const { return pause_button_; }
+  const PauseButtonSource& resume_button() const { return resume_button_; }
   // What Escape does: a tap on the pause button when it is on screen and takes taps, else one on
   // the resume button when that is. True when one was pressed.
   bool press_pause();
@@ -71,6 +73,7 @@ class EventPump {
   void screen_resized();
   // Taps `b` when it is on screen and a tap at its centre reaches it.
   bool tap_if_reachable(Button* b);
+  void open_accelerometer();
 
   World& world_;
   SdlWindow& window_;
@@ -86,6 +89,10 @@ class EventPump {
   bool resumed_ = false;
   bool fps_toggle_ = false;
   bool pads_up_ = false;
+  bool mouse_finger_ = false;      // the left button is held and fed as a finger
+  bool sensors_up_ = false;
+  void* accelerometer_ = nullptr;  // SDL_Sensor
+  int32_t accelerometer_id_ = -1;
 };
 
 }  // namespace nr

@@ -136,6 +136,13 @@ def sound_source():
     return comp("AudioSource", play_on_awake=False)
 
 
+def level_list_generator():
+    """The list menu's generator (level_list.py), which builds on these helpers: imported when
+    first needed, since it imports this file."""
+    import level_list
+    return level_list
+
+
 def scene(comment, objects):
     return {"comment": comment, "objects": objects}
 
@@ -202,10 +209,12 @@ def main_menu():
             slider(menu + "/Panels/Settings/Window/Sounds", "Sounds", box(80, -80, 520, 50), 0.5,
                    [handler(menu, "MainMenu", "onSoundVolumeChange")]),
             # Their labels are written by the menu from what plays now.
-            button("MusicSwitch", "Music: on", box(-150, -190, 260, 70),
+            button("MusicSwitch", "Music: on", box(-280, -190, 240, 70),
                    [handler(menu, "MainMenu", "BtnEvents", "Music")], size=26),
-            button("SoundsSwitch", "Sounds: on", box(150, -190, 260, 70),
+            button("SoundsSwitch", "Sounds: on", box(0, -190, 240, 70),
                    [handler(menu, "MainMenu", "BtnEvents", "Sounds")], size=26),
+            button("Graphics", "Graphics", box(280, -190, 240, 70),
+                   [handler("OptionsCanvas/Options", "OptionsScreen", "Open")], size=26),
             btn("Cross", "X", box(-40, -40, 64, 64, anchor=(1, 1)), sprite="menu/close_round", size=30),
         ]),
     ], active=False)
@@ -275,9 +284,18 @@ def main_menu():
             obj("Panels", [stretch()], [main_panel, settings_panel, exit_panel, privacy_panel, info_panel]),
             consent,
         ]),
-        canvas_root("LoadingCanvas", [comp("CustomLoading", CustomLoadingPanel="menus/CustomLoadingPanel")], [],
-                    sorting=10),
+        custom_loading_canvas(),
+        # The graphics options, opened by the settings panel's "Graphics" button.
+        canvas_root("OptionsCanvas", [comp("UMP_SceneOptions")], [
+            level_list_generator().options_screen("OptionsCanvas/Options",
+                                      on_applied=[handler("OptionsCanvas", "UMP_SceneOptions", "Apply")])],
+                    sorting=5),
     ])
+
+
+def custom_loading_canvas():
+    return canvas_root("LoadingCanvas", [comp("CustomLoading", CustomLoadingPanel="menus/CustomLoadingPanel")], [],
+                       sorting=10)
 
 
 def custom_loading_panel():
@@ -295,8 +313,12 @@ def custom_loading_panel():
 # The mission screen's tiles, side by side and centred, in this order: (button name, title, line
 # under the title). Each is bound to MissionSelection.BtnEvents with its name; a new way to play
 # (the operations, the list menu) is one more entry here and one more name there.
+# (name, title, line, shown): the task-based missions' tile is switched off until their scenes are
+# in the build; the shown tiles are centred side by side.
 MISSION_TILES = [
-    ("Levels", "Story levels", "Ten nights in Harlow's Crossing"),
+    ("Levels", "Story levels", "Ten nights in Harlow's Crossing", True),
+    ("List", "Level list", "Every level at a glance", True),
+    ("Missions", "Task missions", "The soldier's operations", False),
 ]
 MISSION_TILE_SIZE = (380, 300)
 MISSION_TILE_GAP = 60
@@ -314,15 +336,21 @@ def mission_selection():
         return button(name, label, layout, [handler(root, "MissionSelection", "BtnEvents", name)], **kw)
 
     w, h = MISSION_TILE_SIZE
-    tiles = [button(name, "", box(mission_tile_x(i, len(MISSION_TILES)), -10, w, h), [
-        handler(root, "MissionSelection", "BtnEvents", name)], sprite="menu/mission_card", children=[
+    shown = sum(1 for *_, on in MISSION_TILES if on)
+    # The list menu is a scene of its own; the others are the mission selection's choices.
+    on_click = {"List": handler(root, "SceneLink", "Load", level_list_generator().ROOT_NAME)}
+    tiles = [button(name, "", box(mission_tile_x(i, shown), -10, w, h),
+                    [on_click.get(name, handler(root, "MissionSelection", "BtnEvents", name))],
+                    sprite="menu/mission_card", active=on, children=[
         text("Title", title, 40, box(0, 40, w - 30, 60)),
         text("Line", line, 22, box(0, -30, w - 30, 60), color=DIM),
-    ]) for i, (name, title, line) in enumerate(MISSION_TILES)]
-    return scene("Mission selection: the ways to play, side by side (the story levels' map for now).", [
+    ]) for i, (name, title, line, on) in enumerate(MISSION_TILES)]
+    return scene("Mission selection: the ways to play, side by side (the story levels' map and the level list; "
+                 "the task-based missions' tile is off until their scenes are in the build).", [
         camera(),
         obj("SceneController", [comp("SceneController", MainMenuSceneNo=1)]),
-        canvas_root(root, [sound_source(), comp("MissionSelection", ad=root, btnclick=CLICK)], [
+        canvas_root(root, [sound_source(), comp("MissionSelection", ad=root, btnclick=CLICK),
+                           comp("SceneLink", sound=root, click=CLICK)], [
             image("Backdrop", "", stretch(), color=NIGHT),
             text("Title", "Choose your night", 64, box(0, -100, 1000, 100, anchor=(0.5, 1)), color=ACCENT),
             obj("Tiles", [stretch()], tiles),
@@ -480,6 +508,7 @@ def vehicle_selection():
     return scene("The garage: five cars on a turntable with their prices, model names, four property bars "
                  "and the player's cash.", [
         camera(music=True, position=(0, 2.6, -7.5), rotation=(14, 0, 0), background="#10151f"),
+        obj("SceneOptions", [comp("UMP_SceneOptions")]),
         obj("Sun", [comp("Light", light_type="directional", intensity=1.1)], rotation=[50, -30, 0]),
         obj("Turntable", [], [
             obj("Upright", [], [
@@ -571,10 +600,12 @@ def outputs():
     }
 
 
-def main(argv):
+def write_outputs(files, argv, generator):
+    """Writes each document of `files` (path: document), or with --check in `argv` only reports
+    the ones on disk that differ; `generator` names the script to run in that report."""
     check = "--check" in argv
     stale = []
-    for path, doc in outputs().items():
+    for path, doc in files.items():
         text_out = json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
         if check:
             if not path.exists() or path.read_text() != text_out:
@@ -584,9 +615,13 @@ def main(argv):
         path.write_text(text_out)
         print("wrote", path.relative_to(ROOT))
     if stale:
-        print("out of date (run tools/gen-scenes/menus.py):", ", ".join(stale))
+        print(f"out of date (run {generator}):", ", ".join(stale))
         return 1
     return 0
+
+
+def main(argv):
+    return write_outputs(outputs(), argv, "tools/gen-scenes/menus.py")
 
 
 if __name__ == "__main__":
