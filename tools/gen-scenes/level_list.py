@@ -107,7 +107,7 @@ def options_screen(holder, on_applied=(), after_apply=(), after_close=()):
         obj("Panel", [stretch()], [
             image("Backdrop", "", stretch(), color=SHADE),
             # Lifted a little so that Apply and Back stay clear of the banner's strip.
-            image("Window", "menu/panel", box(0, 25, 1000, 660), color=PANEL, children=[
+            image("Window", "menu/panel", box(0, 25, 1000, 620), color=PANEL, children=[
                 text("Title", "Graphics and sound", 38, box(0, -40, 700, 56, anchor=(0.5, 1)), color=ACCENT),
             ] + rows + [
                 button("Apply", "Apply", box(120, 50, 220, 64, anchor=(0.5, 0)),
