@@ -109,17 +109,16 @@ TEST_F(QualityWindow, EscapeStillPausesAndResumesAfterTheWindowIsMadeAgain) {
     runner->frame();
     ASSERT_EQ(runner->window()->requested_samples(), samples) << "the window was made again";
     const int pauses = probe->pauses, clicks = probe->clicks;
-    pause->object().set_active(true);
-    runner->frame();
-    key(SDLK_ESCAPE, true);
-    key(SDLK_ESCAPE, false);
-    runner->frame();
+    auto escape_with_pause_button = [&](bool shown) {
+      pause->object().set_active(shown);
+      runner->frame();
+      key(SDLK_ESCAPE, true);
+      key(SDLK_ESCAPE, false);
+      runner->frame();
+    };
+    escape_with_pause_button(true);
     EXPECT_EQ(probe->pauses, pauses + 1) << "Escape in play";
-    pause->object().set_active(false);
-    runner->frame();
-    key(SDLK_ESCAPE, true);
-    key(SDLK_ESCAPE, false);
-    runner->frame();
+    escape_with_pause_button(false);
     EXPECT_EQ(probe->clicks, clicks + 1) << "Escape while paused";
   }
 }
