@@ -1289,7 +1289,7 @@ def panels():
         image("Backdrop", stretch(), "#05101ce8"),
         image("Window", box_at(0, 0, 1000, 600), UI_PANEL, sprite="ui/panel", children=[
             text("Mission", "", 52, box_at(0, -55, 900, 70, anchor=(0.5, 1)), color=UI_ACCENT),
-            text("Story", "", 26, box_at(0, 150, 900, 80)),
+            text("Story", "", 26, box_at(0, 150, 960, 80)),
             text("Line1", "", 28, box_at(0, 80, 900, 40)),
             text("Line2", "", 28, box_at(0, 35, 900, 40)),
             text("Bullet1", "", 22, box_at(0, -25, 900, 32), color=UI_DIM),
