@@ -21,6 +21,8 @@ SCENES = ROOT / "data" / "scenes"
 TEMPLATES = ROOT / "data" / "templates" / "menus"
 
 CLICK = "button_click"
+# The build number of the soldier's operations screen, their navigator's main menu.
+OPERATIONS_SCENE_NO = json.loads((SCENES / "build.json").read_text())["scenes"].index("Operations")
 MENU_MUSIC = "music_menu"
 
 # Colours of the menus (night blue, amber highlights).
@@ -313,15 +315,14 @@ def custom_loading_panel():
 # The mission screen's tiles, side by side and centred, in this order: (button name, title, line
 # under the title). Each is bound to MissionSelection.BtnEvents with its name; a new way to play
 # (the operations, the list menu) is one more entry here and one more name there.
-# (name, title, line, shown): the task-based missions' tile is switched off until their scenes are
-# in the build; the shown tiles are centred side by side.
+# (name, title, line, shown): the shown tiles are centred side by side.
 MISSION_TILES = [
     ("Levels", "Story levels", "Ten nights in Harlow's Crossing", True),
     ("List", "Level list", "Every level at a glance", True),
-    ("Missions", "Task missions", "The soldier's operations", False),
+    ("Missions", "Operations", "The soldier's five operations", True),
 ]
-MISSION_TILE_SIZE = (380, 300)
-MISSION_TILE_GAP = 60
+MISSION_TILE_SIZE = (340, 300)
+MISSION_TILE_GAP = 40
 
 
 def mission_tile_x(i, count):
@@ -337,18 +338,20 @@ def mission_selection():
 
     w, h = MISSION_TILE_SIZE
     shown = sum(1 for *_, on in MISSION_TILES if on)
-    # The list menu is a scene of its own; the others are the mission selection's choices.
-    on_click = {"List": handler(root, "SceneLink", "Load", level_list_generator().ROOT_NAME)}
+    # The list menu and the operations are scenes of their own; the others are the mission selection's choices.
+    on_click = {"List": handler(root, "SceneLink", "Load", level_list_generator().ROOT_NAME),
+                "Missions": handler(root, "SceneLink", "Load", "Operations")}
     tiles = [button(name, "", box(mission_tile_x(i, shown), -10, w, h),
                     [on_click.get(name, handler(root, "MissionSelection", "BtnEvents", name))],
                     sprite="menu/mission_card", active=on, children=[
         text("Title", title, 40, box(0, 40, w - 30, 60)),
         text("Line", line, 22, box(0, -30, w - 30, 60), color=DIM),
     ]) for i, (name, title, line, on) in enumerate(MISSION_TILES)]
-    return scene("Mission selection: the ways to play, side by side (the story levels' map and the level list; "
-                 "the task-based missions' tile is off until their scenes are in the build).", [
+    return scene("Mission selection: the ways to play, side by side: the level map, the level list and the "
+                 "soldier's operations.", [
         camera(),
-        obj("SceneController", [comp("SceneController", MainMenuSceneNo=1)]),
+        # The first navigator of a run survives: its main menu is the operations screen.
+        obj("SceneController", [comp("SceneController", MainMenuSceneNo=OPERATIONS_SCENE_NO)]),
         canvas_root(root, [sound_source(), comp("MissionSelection", ad=root, btnclick=CLICK),
                            comp("SceneLink", sound=root, click=CLICK)], [
             image("Backdrop", "", stretch(), color=NIGHT),
@@ -568,21 +571,25 @@ def vehicle_selection():
 
 # ---------------------------------------------------------------------------------- loading screen
 
+def loading_canvas(title, tip):
+    """A loading screen's canvas: its title, a tip and the progress bar at "Canvas/Bar/Fill"."""
+    return canvas_root("Canvas", [], [
+        image("Backdrop", "", stretch(), color=NIGHT),
+        text("Title", title, 56, box(0, 120, 800, 90), color=ACCENT),
+        text("Tip", tip, 26, box(0, 130, 1100, 50, anchor=(0.5, 0)), color=DIM),
+        image("Bar", "menu/bar", box(0, -40, 800, 36), color=PANEL, raycast=False, children=[
+            image("Fill", "menu/bar", stretch(), color=ACCENT, raycast=False, type="Filled",
+                  fillMethod="Horizontal", fillAmount=0),
+        ]),
+    ])
+
+
 def loading():
     return scene("The loading screen: the large banner, the gameplay scene loading with a progress bar, "
                  "one interstitial past half way.", [
         obj("Loading", [comp("Loading", progressBar="Canvas/Bar/Fill")]),
         camera(music=False),
-        canvas_root("Canvas", [], [
-            image("Backdrop", "", stretch(), color=NIGHT),
-            text("Title", "Loading...", 56, box(0, 120, 800, 90), color=ACCENT),
-            text("Tip", "Tip: the faster you finish, the more medals you earn.", 26, box(0, 130, 1100, 50, anchor=(0.5, 0)),
-                 color=DIM),
-            image("Bar", "menu/bar", box(0, -40, 800, 36), color=PANEL, raycast=False, children=[
-                image("Fill", "menu/bar", stretch(), color=ACCENT, raycast=False, type="Filled",
-                      fillMethod="Horizontal", fillAmount=0),
-            ]),
-        ]),
+        loading_canvas("Loading...", "Tip: the faster you finish, the more medals you earn."),
     ])
 
 
