@@ -19,9 +19,9 @@ class GameApp {
   bool start();
   int run_script(const std::string& path);
   int run_headless(double seconds);
-  // Plays in a window (or writes the --screenshot) until the player quits; `before_step` runs
-  // before every frame's step (the pilot, when it plays in the window).
-  int run_window(std::function<void()> before_step = {});
+  // Plays in a window (or writes the --screenshot) until the player quits; `before_each_frame`
+  // (a pilot) runs before every frame and ends the run by returning false.
+  int run_window(const std::function<bool()>& before_each_frame = {});
 
  private:
   AppOptions options_;

@@ -1,14 +1,16 @@
 // The gameplay scene in a window on SDL's offscreen video driver (no display needed): once the
 // opening has handed over, the frame shows the town from the car's chase camera with the car
-// in view. NR_SCREENSHOT_DIR keeps the frame as a PNG to look at.
+// in view; Escape pauses and resumes. NR_SCREENSHOT_DIR keeps the frame as a PNG to look at.
 #include <cmath>
 #include <cstdlib>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 
+#include "engine/device/event_pump.h"
 #include "engine/device/screenshot_writer.h"
 #include "engine/render/quality_settings.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/general_controller.h"
 #include "window_fixture.h"
 
 namespace nr::game::test {
@@ -114,6 +116,37 @@ TEST_F(GameplayWindow, TheNightOfLevelZeroReadsUnderItsLamps) {
   EXPECT_GE(lit.luma, 40.0);
   const Look moon_only = look(0);
   EXPECT_GT(lit.luma, moon_only.luma + 3) << "the lamps and headlights light the street";
+}
+
+// Escape, as the window hands it on: it taps the pause button in play and the pause panel's
+// resume button while paused, so the level flow's "Pause" and "Resume" set time, panels and music.
+TEST_F(GameplayWindow, EscapePausesInPlayAndResumesFromThePausePanel) {
+  ASSERT_TRUE(world.scenes().load_now("GamePlay"));
+  world.step();
+  GeneralModel* g = general();
+  ASSERT_NE(g, nullptr);
+  open();
+  if (HasFatalFailure()) return;
+  EventPump& events = *runner->events();
+  events.set_pause_button(EventPump::button_saying(world, "Pause"));
+  events.set_resume_button(EventPump::button_saying(world, "Resume"));
+  auto shown = [&](int panel) { return g->panels.at(size_t(panel))->active_in_hierarchy(); };
+
+  runner->frame();
+  EXPECT_FALSE(events.press_pause()) << "the briefing covers both";
+  EXPECT_TRUE(shown(GeneralController::kObjectivePanel));
+
+  world.set_time_scale(1);
+  world.find_object_of_type<GeneralController>()->activatingPanels(GeneralController::kControlsPanel);
+  runner->frame();
+  ASSERT_TRUE(events.press_pause());
+  EXPECT_TRUE(shown(GeneralController::kPausePanel));
+  EXPECT_EQ(world.time().time_scale, 0.0f);
+
+  runner->frame();
+  ASSERT_TRUE(events.press_pause());
+  EXPECT_TRUE(shown(GeneralController::kControlsPanel));
+  EXPECT_EQ(world.time().time_scale, 1.0f);
 }
 
 // Each steering scheme on screen, mid-drive on level 0: the scheme's widget is drawn where the
