@@ -149,10 +149,25 @@ void EventPump::poll(int wait_ms) {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           pointer_down({float(e.button.x), float(e.button.y)});
+        // The right button is a key to the controls (aiming down the sights).
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT && input_)
+          input_->press_key("Mouse Right");
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           pointer_up({float(e.button.x), float(e.button.y)});
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT && input_)
+          input_->release_key("Mouse Right");
+        break;
+      case SDL_MOUSEWHEEL:
+        // Each notch of the wheel is a tap of a key of its own (the weapon controls' next and
+        // previous); a tap quicker than a frame still shows its press in that frame.
+        if (e.wheel.which != SDL_TOUCH_MOUSEID && input_ && e.wheel.y != 0) {
+          const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+          const char* notch = y > 0 ? "Mouse Wheel Up" : "Mouse Wheel Down";
+          input_->press_key(notch);
+          input_->release_key(notch);
+        }
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:

@@ -1,14 +1,11 @@
-// FPSPlayer: the on-foot soldier's character: his hit points and the links to the rest of the
-// first-person kit on him. Shots and blasts hurt him through ApplyDamage; at no hit points left
-// he is dead and his movement stops.
+// FPSPlayer: the on-foot soldier's character: his hit points, whether he aims down the sights
+// (zoomed), and the links to the rest of the first-person kit on him. Shots and blasts hurt him
+// through ApplyDamage; at no hit points left he is dead and his movement stops.
 //
-// Scene data:
-//   hitPoints 100, maximumHitPoints 100
-//   zoomed, canBackstab (false), showAmmo (true): state the weapons read
-//   FPSWalkerComponent       his movement controller (null: the one on this object)
-//   PlayerWeaponsComponent   his weapon inventory (under the first-person camera)
-//   WeaponEffectsComponent   the impact-effects service (null: the one on this object)
-//   CameraControlComponent   the camera controller of the first-person camera
+// Zoom: while the zoom control is held he aims down the sights, unless the weapon in hand cannot
+// zoom, he sprints, he reloads or he is dead. The game's weapons read zoomed, canBackstab,
+// showAmmo and hitPoints, call UpdateHitTime for the hit marker, and reach the other kit
+// components through the links below.
 #pragma once
 
 #include "engine/core/component.h"
@@ -21,22 +18,32 @@ class FPSRigidBodyWalker;
 class PlayerWeapons;
 class WeaponEffects;
 class CameraControl;
+class InputControl;
+class Ironsights;
+class MouseLook;
+class WeaponPivot;
 
 class FPSPlayer : public Component, public DamageReceiver {
   NR_COMPONENT(FPSPlayer, Component)
  public:
-  float hitPoints = 100;
-  float maximumHitPoints = 100;
-  bool zoomed = false;
-  bool canBackstab = false;
-  bool showAmmo = true;
-  Ref<FPSRigidBodyWalker> FPSWalkerComponent;
-  Ref<PlayerWeapons> PlayerWeaponsComponent;
-  Ref<WeaponEffects> WeaponEffectsComponent;
-  Ref<CameraControl> CameraControlComponent;
+  NR_FIELD(float, hitPoints, "hit points now") = 100;
+  NR_FIELD(float, maximumHitPoints, "hit points at full health") = 100;
+  NR_FIELD(bool, zoomed, "state: aiming down the sights") = false;
+  NR_FIELD(bool, canBackstab, "state: close enough behind an enemy to stab him") = false;
+  NR_FIELD(bool, showAmmo, "the ammunition texts are shown") = true;
+  NR_FIELD(Ref<FPSRigidBodyWalker>, FPSWalkerComponent, "his movement controller (null: the one on this object)");
+  NR_FIELD(Ref<PlayerWeapons>, PlayerWeaponsComponent, "his weapon inventory (under the first-person camera)");
+  NR_FIELD(Ref<WeaponEffects>, WeaponEffectsComponent, "the impact-effects service (null: the one on this object)");
+  NR_FIELD(Ref<CameraControl>, CameraControlComponent, "the camera controller of the first-person camera");
+  NR_FIELD(Ref<InputControl>, InputComponent, "his input state (null: the one on this object)");
+  NR_FIELD(Ref<Ironsights>, IronsightsComponent, "his aim-down-sights controller (null: the one on this object)");
+  NR_FIELD(Ref<MouseLook>, MouseLookComponent, "the look controller (null: the one on the camera)");
+  NR_FIELD(Ref<WeaponPivot>, WeaponPivotComponent, "the weapon pivot and sway (null: the one on the camera)");
+  NR_FIELD(Ref<GameObject>, UsePickupButton, "the pick-up button shown while something usable is in reach; optional");
 
   static void reflect(TypeBuilder<FPSPlayer>& t);
   void awake() override;
+  void update() override;
 
   DamageKind damage_kind() const override { return DamageKind::player; }
   void ApplyDamage(const Damage& damage) override;
@@ -44,6 +51,10 @@ class FPSPlayer : public Component, public DamageReceiver {
   void ApplyDamage(float damage, GameObject* attacker, bool isMeleeAttack);
   // Marks a hit the player scored (the weapons' hit marker).
   void UpdateHitTime();
+
+  // The task-based levels' weapon buttons (a component named "LevelsUIManager"), when the scene
+  // has one: found by name, looked for again at most once a second while there is none.
+  Component* weapon_ui();
 
   bool dead() const { return dead_; }
   // Game time of the last hit taken and of the last hit scored; negative before the first.
@@ -55,12 +66,15 @@ class FPSPlayer : public Component, public DamageReceiver {
   int hits_taken() const { return hits_taken_; }
 
  private:
+  void link();
   bool dead_ = false;
   double damage_time_ = -1;
   double hit_time_ = -1;
   Ref<GameObject> last_attacker_;
   bool last_melee_ = false;
   int hits_taken_ = 0;
+  Ref<Component> weapon_ui_;
+  double weapon_ui_looked_ = -1e9;
 };
 
 }  // namespace nr

@@ -12,11 +12,16 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(WeaponEffects)
 
-void WeaponEffects::reflect(TypeBuilder<WeaponEffects>& t) {
-  t.field("tracer", &WeaponEffects::tracer);
-  t.field("tracer_pool_size", &WeaponEffects::tracer_pool_size);
-  t.field("tracer_speed", &WeaponEffects::tracer_speed);
-  t.field("tracer_time", &WeaponEffects::tracer_time);
+void WeaponEffects::reflect(TypeBuilder<WeaponEffects>&) {}
+
+void WeaponEffects::ImpactEffects(GameObject* hit, Vec3 point, Vec3 normal) {
+  if (!hit || !point.is_finite() || !normal.is_finite()) return;
+  ++impacts_;
+}
+
+void WeaponEffects::BulletMarks(GameObject* hit, Vec3 point, Vec3 normal) {
+  if (!hit || !point.is_finite() || !normal.is_finite()) return;
+  ++marks_;
 }
 
 void WeaponEffects::BulletTracers(Vec3 direction, Vec3 position, float tracerDist, float tracerDistSwim,

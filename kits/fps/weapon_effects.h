@@ -1,13 +1,9 @@
 // WeaponEffects: the impact-effects service of the first-person kit, on the player's character.
-// Shooters ask it for the visible traces of their shots; here, the tracer: a streak that starts
-// near the muzzle and flies along the shot.
+// Shooters ask it for the visible traces of their shots: the tracer, a streak that starts near
+// the muzzle and flies along the shot; the impact effect where a shot lands (by the surface it
+// hit: flesh, metal, wood, water or anything else) and the bullet mark left there.
 //
-// Scene data:
-//   tracer           an inactive scene object to copy for each tracer (null: tracers are only
-//                    counted, nothing is shown)
-//   tracer_pool_size 6: tracers on screen at most; the oldest is reused past that
-//   tracer_speed     250 units per second
-//   tracer_time      0.15 seconds a tracer flies
+// The game relies on: BulletTracers, ImpactEffects and BulletMarks.
 #pragma once
 
 #include <cstdint>
@@ -22,16 +18,23 @@ namespace nr {
 class WeaponEffects : public Component {
   NR_COMPONENT(WeaponEffects, Component)
  public:
-  Ref<GameObject> tracer;
-  int tracer_pool_size = 6;
-  float tracer_speed = 250;
-  float tracer_time = 0.15f;
+  NR_FIELD(Ref<GameObject>, tracer, "an inactive object copied for each tracer (null: tracers are only counted)");
+  NR_FIELD(int, tracer_pool_size, "tracers on screen at most; the oldest is reused past that") = 6;
+  NR_FIELD(float, tracer_speed, "metres a second a tracer flies") = 250;
+  NR_FIELD(float, tracer_time, "seconds a tracer flies") = 0.15f;
 
   static void reflect(TypeBuilder<WeaponEffects>& t);
 
   // A tracer along `direction` from `position` moved `tracerDist` along the shot
   // (`tracerDistSwim` instead while the player's shot starts under water).
   void BulletTracers(Vec3 direction, Vec3 position, float tracerDist, float tracerDistSwim, bool isPlayer);
+
+  // The impact effect of a shot that hit `hit` at `point` (facing `normal`).
+  void ImpactEffects(GameObject* hit, Vec3 point, Vec3 normal);
+  // The mark a bullet leaves on what it hit.
+  void BulletMarks(GameObject* hit, Vec3 point, Vec3 normal);
+  uint64_t impacts_shown() const { return impacts_; }
+  uint64_t marks_left() const { return marks_; }
 
   // Tracers asked for so far, and where the last one started and went.
   uint64_t tracers_shown() const { return shown_; }
@@ -52,6 +55,8 @@ class WeaponEffects : public Component {
   std::vector<Flight> pool_;
   size_t next_ = 0;
   uint64_t shown_ = 0;
+  uint64_t impacts_ = 0;
+  uint64_t marks_ = 0;
   Vec3 last_start_{};
   Vec3 last_dir_{};
 };
