@@ -359,6 +359,18 @@ void WeaponBehavior::start_reload() {
 
 void WeaponBehavior::stop_reload() { stop_sequence("Reload"); }
 
+bool WeaponBehavior::load(int bullets) {
+  bullets = std::max(0, bullets);
+  if (ammo < bullets) {
+    bulletsLeft += ammo;
+    ammo = 0;
+    return false;
+  }
+  ammo -= bullets;
+  bulletsLeft += bullets;
+  return true;
+}
+
 bool WeaponBehavior::CheckForReload() {
   if (!set_up_) return false;
   const float now = float(time().time);
@@ -412,33 +424,12 @@ Sequence WeaponBehavior::Reload() {
   const int needed = bulletsNeeded;
   if (!shell_by_shell()) {
     sights.reloading = false;
-    if (ammo < bulletsNeeded) {
-      bulletsLeft += ammo;
-      ammo = 0;
-    } else {
-      ammo -= bulletsNeeded;
-      bulletsLeft = bulletsPerClip;
-    }
+    load(bulletsNeeded);
     co_return;
   }
   const int s = std::max(1, bulletsToReload);
-  if (bulletsNeeded < s) {
-    if (ammo < bulletsNeeded) {
-      bulletsLeft += ammo;
-      ammo = 0;
-    } else {
-      ammo -= bulletsNeeded;
-      bulletsLeft = bulletsPerClip;
-      bulletsReloaded += s;
-    }
-  } else if (ammo < s) {
-    bulletsLeft += ammo;
-    ammo = 0;
-  } else {
-    ammo -= s;
-    bulletsLeft += s;
-    bulletsReloaded += s;
-  }
+  // Fewer missing than a step fills the clip; a step counts only when the reserve covered it.
+  if (load(std::min(bulletsNeeded, s))) bulletsReloaded += s;
   if (needed <= 0) {
     sights.reloading = false;
     bulletsReloaded = 0;
@@ -645,13 +636,7 @@ void WeaponBehavior::reload_rules(float now) {
     if (!shell_by_shell() && reloadStartTime + reloadTime * 0.5f < now && !sprintReloadState) {
       // Past half way the magazine is in: the reload completes at once.
       bulletsNeeded = bulletsPerClip - bulletsLeft;
-      if (ammo < bulletsNeeded) {
-        bulletsLeft += ammo;
-        ammo = 0;
-      } else {
-        ammo -= bulletsNeeded;
-        bulletsLeft = bulletsPerClip;
-      }
+      load(bulletsNeeded);
       sprintReloadState = true;
     } else {
       if (AudioSource* src = otherfx.get()) src->set_clip(ClipRef{});

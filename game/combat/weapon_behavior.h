@@ -444,6 +444,9 @@ class WeaponBehavior : public GameElements, public FPSWeapon {
   void sprint_pose(float now);
   void raise(float now);
   void start_reload();
+  // Moves `bullets` from the reserve into the clip, or all the reserve has when it has fewer
+  // (then false).
+  bool load(int bullets);
   void stop_reload();
   void click();
   void play_other(const ClipRef& clip);
