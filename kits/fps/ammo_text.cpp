@@ -13,8 +13,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(AmmoText)
 
-void AmmoText::reflect(TypeBuilder<AmmoText>&) {}
-
 void AmmoText::awake() {
   if (!text) text = get_component<Text>();
 }

@@ -2,9 +2,6 @@
 // it). The weapon in hand writes the numbers every frame; the text shows "clip / reserve" with
 // showMags, the reserve alone without, nothing while shouldShowText is off, and sits
 // (horizontalOffsetAmt, verticalOffsetAmt) reference pixels from where scene data placed it.
-//
-// The game relies on: ammoGui, ammoGui2, showMags, shouldShowText, horizontalOffset,
-// verticalOffset, horizontalOffsetAmt, verticalOffsetAmt and its text widget.
 #pragma once
 
 #include <string>
@@ -30,7 +27,6 @@ class AmmoText : public Component {
   NR_FIELD(float, verticalOffsetAmt, "state: reference pixels it is moved up now") = 0;
   NR_FIELD(Ref<Text>, text, "its text widget (null: the one on this object)");
 
-  static void reflect(TypeBuilder<AmmoText>& t);
   void awake() override;
   void late_update() override;
 

@@ -11,8 +11,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(CameraControl)
 
-void CameraControl::reflect(TypeBuilder<CameraControl>&) {}
-
 void CameraControl::late_update() {
   GameObject* player = playerObj.get();
   if (!player || !player->active_in_hierarchy()) return;

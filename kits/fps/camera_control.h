@@ -2,8 +2,6 @@
 // movement it puts the camera at the player's eyes, looking the way he faces (tilted by the
 // look pitch, plus the look controller's recoil), or, in third-person view, zoomDistance behind
 // and above him.
-//
-// The game relies on: playerObj, weaponObj, thirdPersonActive, rotating, zoomDistance.
 #pragma once
 
 #include "engine/core/component.h"
@@ -22,7 +20,6 @@ class CameraControl : public Component {
   NR_FIELD(float, eye_height, "the eyes above the player's placement, for a player without a movement controller") = 0.7f;
   NR_FIELD(float, pitch, "degrees the view looks down (negative: up)") = 0;
 
-  static void reflect(TypeBuilder<CameraControl>& t);
   void late_update() override;
 };
 

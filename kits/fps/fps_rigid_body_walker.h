@@ -13,11 +13,6 @@
 // not, where the task-based levels' weapon buttons are in the scene. In its physics step a reload
 // request (the reload control) goes to the weapon in hand as the named operation
 // "CheckForReload".
-//
-// The game relies on: inputX, inputY, hideWeapon, sprintActive, sprintReload, cancelSprint,
-// moving, canRun, crouched, prone, proneRisen, midPos, standingCamHeight, grounded, jumping,
-// fallingDistance, forwardSprintOnly, lowerGunForClimb, lowerGunForSwim, holdingBreath,
-// holdingObject, playerHeightMod, capsule, VisibleBody.
 #pragma once
 
 #include <vector>

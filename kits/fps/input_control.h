@@ -6,9 +6,6 @@
 //
 // Controls: Fire, Reload, FireMode, Grenade, Melee, Flashlight, Zoom, Run, Weapon1..Weapon6,
 // WeaponNext, WeaponPrev (the d-pad up of a gamepad also arrives as xboxDpadUpPress).
-// The game relies on: fireHold, firePress, reloadPress, fireModePress, xboxDpadUpPress,
-// grenadeHold, meleePress, flashlightPress, zoomPress (and zoomHold, sprintHold, selectWeapon,
-// selectNextPress, selectPrevPress for the kit's own use).
 #pragma once
 
 #include <array>

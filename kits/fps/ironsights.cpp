@@ -17,8 +17,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(Ironsights)
 
-void Ironsights::reflect(TypeBuilder<Ironsights>&) {}
-
 GameObject* Ironsights::holder() const {
   if (GameObject* h = weaponObj.get()) return h;
   FPSPlayer* p = get_component<FPSPlayer>();

@@ -3,10 +3,6 @@
 // while sprinting, lower while crouched or walking, lower still while the weapon is put away for
 // climbing (climbMove) — adds the walking bob, and narrows the camera's field of view to the
 // weapon's zoom field of view while zoomed.
-//
-// The game relies on: reloading (the one reload-in-progress flag, read and written by the
-// weapons), climbMove (written), side (the sideways sway, -1..1 scaled small) and dampOrg (the
-// horizontal bob now).
 #pragma once
 
 #include "engine/core/component.h"
@@ -31,7 +27,6 @@ class Ironsights : public Component {
   NR_FIELD(float, bob_speed, "bob cycles per second while walking (half again while sprinting)") = 1.8f;
   NR_FIELD(float, bob_amount, "metres of bob at walking amount 1") = 0.006f;
 
-  static void reflect(TypeBuilder<Ironsights>& t);
   void start() override;
   void update() override;
 

@@ -12,8 +12,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(MouseLook)
 
-void MouseLook::reflect(TypeBuilder<MouseLook>&) {}
-
 void MouseLook::kick(float up, float sideways) {
   if (!std::isfinite(up) || !std::isfinite(sideways)) return;
   recoilY = std::clamp(recoilY + up, -max_recoil, max_recoil);

@@ -4,8 +4,6 @@
 // the view by (recoilX sideways, recoilY up, degrees, easing back at recoil_recovery), which the
 // camera controller adds to the view, and whether the weapon aims inside a dead zone
 // (dzAiming: the weapon moves in the zone before the view turns).
-//
-// The game relies on: dzAiming, inputY, recoilX, recoilY (written by a weapon's kick).
 #pragma once
 
 #include "engine/core/component.h"
@@ -23,7 +21,6 @@ class MouseLook : public Component {
   NR_FIELD(float, recoil_recovery, "how fast the recoil eases back (of the way per second)") = 6;
   NR_FIELD(float, max_recoil, "degrees the recoil adds up to at most") = 25;
 
-  static void reflect(TypeBuilder<MouseLook>& t);
   void update() override;
   // A shot's kick.
   void kick(float up, float sideways);

@@ -11,8 +11,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(ObjectPool)
 
-void ObjectPool::reflect(TypeBuilder<ObjectPool>& t) { (void)t; }
-
 namespace {
 constexpr int kDefaultSize = 8;
 }

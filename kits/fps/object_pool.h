@@ -23,7 +23,6 @@ class ObjectPool : public Component {
   NR_FIELD(std::vector<Ref<GameObject>>, pooledObjects, "the original of each pool index (inactive scene objects)");
   NR_FIELD(std::vector<int>, poolSizes, "copies made of each original (missing: 8)");
 
-  static void reflect(TypeBuilder<ObjectPool>& t);
   void start() override;
   void check_data(std::vector<std::string>& problems) const override;
 

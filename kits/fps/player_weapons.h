@@ -13,11 +13,6 @@
 // goes back to the weapon it came from, marked as drawn after an off-hand throw, and the throw
 // ends (offhandThrowActive clears). A weapon key or the soldier's death aborts the throw and
 // calls the grenade's CancelWeaponPull.
-//
-// The game relies on: grenadeWeapon, switching, displayingGrenade, offhandThrowActive,
-// pullGrenadeState, grenadeThrownState, sprintSwitchTime, shadeColor, sunLightObj,
-// ammoGuiObjInstance, waterMuzzleFlashColor, firstWeapon and SelectWeapon(index, isOffhandThrow,
-// endOffhandThrow), where index 14 means "draw firstWeapon".
 #pragma once
 
 #include <vector>

@@ -9,8 +9,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(VisibleBody)
 
-void VisibleBody::reflect(TypeBuilder<VisibleBody>&) {}
-
 void VisibleBody::awake() {
   if (!walker) walker = object().get_component_in_parent<FPSRigidBodyWalker>(true);
 }

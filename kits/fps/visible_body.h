@@ -2,8 +2,6 @@
 // visible body object. It is shown in third-person view only (in first person the camera sits
 // inside it), squats while he crouches and lies down while he is prone; weaponModel is the
 // weapon in its hands, where spent cases leave from in third person.
-//
-// The game relies on: weaponModel (the visible body's weapon model).
 #pragma once
 
 #include "engine/core/component.h"
@@ -23,7 +21,6 @@ class VisibleBody : public Component {
   NR_FIELD(Ref<FPSRigidBodyWalker>, walker, "the movement controller it follows (null: the one above it)");
   NR_FIELD(Ref<CameraControl>, view, "the camera controller whose third-person view shows it");
 
-  static void reflect(TypeBuilder<VisibleBody>& t);
   void awake() override;
   void late_update() override;
 

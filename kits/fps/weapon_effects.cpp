@@ -12,8 +12,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(WeaponEffects)
 
-void WeaponEffects::reflect(TypeBuilder<WeaponEffects>&) {}
-
 void WeaponEffects::ImpactEffects(GameObject* hit, Vec3 point, Vec3 normal) {
   if (!hit || !point.is_finite() || !normal.is_finite()) return;
   ++impacts_;

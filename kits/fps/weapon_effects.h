@@ -23,7 +23,6 @@ class WeaponEffects : public Component {
   NR_FIELD(float, tracer_speed, "metres a second a tracer flies") = 250;
   NR_FIELD(float, tracer_time, "seconds a tracer flies") = 0.15f;
 
-  static void reflect(TypeBuilder<WeaponEffects>& t);
 
   // A tracer along `direction` from `position` moved `tracerDist` along the shot
   // (`tracerDistSwim` instead while the player's shot starts under water).

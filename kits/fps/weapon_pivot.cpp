@@ -16,8 +16,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(WeaponPivot)
 
-void WeaponPivot::reflect(TypeBuilder<WeaponPivot>&) {}
-
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
 float wrap180(float a) {

@@ -3,8 +3,6 @@
 // the target animation offset (animOffsetTarg: x pitch, y yaw, z roll, degrees), which eases back
 // to rest; the weapon holder pitches by its x, and the weapon in hand adds its y to its yaw and
 // its z to its roll. Sway is scaled by the weapon's sway amounts (zoomed or not).
-//
-// The game relies on: animOffsetTarg, deadzoneZooming.
 #pragma once
 
 #include "engine/core/component.h"
@@ -23,7 +21,6 @@ class WeaponPivot : public Component {
   NR_FIELD(float, max_sway, "degrees of sway at most") = 4;
   NR_FIELD(float, return_speed, "how fast the sway eases back (of the way per second)") = 8;
 
-  static void reflect(TypeBuilder<WeaponPivot>& t);
   void update() override;
 
  private:
