@@ -31,6 +31,7 @@ class Light;
 class ParticleEmitter;
 class Renderer;
 class Rigidbody;
+struct RaycastHit;
 class Text;
 class FPSPlayer;
 class FPSRigidBodyWalker;
@@ -43,6 +44,7 @@ class CameraControl;
 class WeaponPivot;
 class VisibleBody;
 class AmmoText;
+class ObjectPool;
 }  // namespace nr
 
 namespace nr::game {
@@ -410,6 +412,30 @@ class WeaponBehavior : public GameElements, public FPSWeapon {
   void check_data(std::vector<std::string>& problems) const override;
   void start() override;
   void update() override;
+  // The weapon roll, after every frame's updates.
+  void late_update() override;
+
+  // ---- firing
+  // One shot if its gates allow it (the trigger paths call it).
+  void Fire();
+  // The report on the alternating automatic-fire source, at `playTime` on the audio clock.
+  void PlayerAltAutoFireSources(double playTime);
+  // The shot (started and stopped by the name "FireOneShot").
+  Sequence FireOneShot();
+  // One hit: the push, the damage by layer, the impact effect and the mark.
+  void HitObject(const RaycastHit& hit, Vec3 directionArg, bool isSecondCast);
+  // The spread direction of one pellet (world space, not normalised).
+  Vec3 SprayDirection();
+  // The view's recoil of one shot.
+  void WeaponKick();
+  // The muzzle flash, light and smoke of one shot.
+  void MuzzFlash();
+  // A spent case thrown from the ejection port (started by the name "SpawnShell").
+  Sequence SpawnShell();
+  // Smoke drifting from the barrel after a volley (started by the name "BarrelSmoke").
+  Sequence BarrelSmoke();
+  // Shots that left so far (each a "FireOneShot").
+  int shots_fired() const { return shots_; }
 
   // The inventory's calls (FPSWeapon) and the movement controller's.
   void InitializeWeapon() override;
@@ -454,6 +480,23 @@ class WeaponBehavior : public GameElements, public FPSWeapon {
   float sprint_normalized_time() const;
   const char* sprint_clip() const { return PistolSprintAnim ? "PistolSprinting" : "RifleSprinting"; }
   void check_for_reload_op() { CheckForReload(); }
+  void phase_c(float now, float dt);
+  void phase_c_dead();
+  void phase_d();
+  void phase_e();
+  void pull_and_release(float now, float dt);
+  void offhand_melee(float now);
+  void trigger(float now);
+  void pellet(Vec3 eye, bool melee, bool tp);
+  void launch_projectile(bool tp);
+  bool cast(Vec3 from, Vec3 dir, float length, LayerMask mask, RaycastHit& hit) const;
+  bool sweep(Vec3 from, float radius, Vec3 dir, float length, RaycastHit& hit) const;
+  Vec3 camera_forward() const;
+  bool third() const;
+  ObjectPool* pool();
+  Ref<ObjectPool> pool_;
+  int shots_ = 0;
+  int unknown_pool_warned_ = -1;
   int clicks_ = 0;
   bool set_up_ = false;
 };

@@ -417,10 +417,11 @@ def soldier():
             comp("PickAbleObjectsPicker"),
         ], children=[
             obj("Lean", (0, 0.6, 0), layer=20, comps=[comp("SphereCollider", radius=0.25), comp("LeanColliderDamage")]),
-            obj("Tracer", active=False, comps=[mesh((0.05, 0.05, 1.5), "#ffe08a")]),
+            weapons.tracer(),
             weapons.holder(WEAPONS, BODY, FPS_CAMERA, WEAPON_SLOTS, hud=WEAPON_HUD + "/Ammo"),
         ]),
         weapons.ammo_hud(),
+        weapons.effect_pools(SOLDIER + "/EffectPools"),
     ])
 
 

@@ -103,14 +103,28 @@ def muzzle(z, light=True):
     return kids
 
 
+def smoke(name, rate, lifetime, size, alpha):
+    """A smoke emitter the weapon places and puffs on each shot (or after a volley)."""
+    return obj(name, comps=[
+        comp("ParticleEmitter", emission_rate=rate, duration=1, loop=False, play_on_awake=False, lifetime=lifetime,
+             max_particles=64, start_speed=0.25, start_size=size, start_color=[0.82, 0.82, 0.8, alpha],
+             spread_angle=25),
+        comp("Renderer", materials=[{"name": "smoke", "color": "#d0d0cc", "colors": {"_TintColor": [1, 1, 1, alpha]}}])])
+
+
 def weapon(name, number, model_parts, tuning, sounds, muzzle_z=None, eject=None, pistol=False, reload_length=1.0):
     pose_children = [obj("Model", comps=[comp("Animation", clips=model_clips(reload_length=reload_length),
                                                play_automatically=False)],
                          children=[obj("Parts", children=model_parts)])]
     extra = {}
+    weapon_children = []
     if muzzle_z is not None:
         pose_children[0]["children"] += muzzle(muzzle_z)
-        extra.update(muzzleFlash="./Pose/Model/MuzzleFlash", muzzleLightObj="./Pose/Model/MuzzleLight")
+        extra.update(muzzleFlash="./Pose/Model/MuzzleFlash", muzzleLightObj="./Pose/Model/MuzzleLight",
+                     muzzleSmokeParticles="./MuzzleSmoke", barrelSmokeParticles="./BarrelSmoke",
+                     muzzleSmokeOffset=[0.2, -0.15, 0.5], barrelSmokeOffset=[0.2, -0.14, 0.45],
+                     tracerOffset=[0.2, -0.16, 0.6], barrelSmokeDuration=2.5, shellDuration=3)
+        weapon_children = [smoke("MuzzleSmoke", 6, 0.6, 0.07, 0.35), smoke("BarrelSmoke", 3, 1.4, 0.05, 0.2)]
     if eject is not None:
         pose_children[0]["children"].append(obj("ShellEject", eject))
         extra.update(shellEjectPosition="./Pose/Model/ShellEject")
@@ -123,7 +137,7 @@ def weapon(name, number, model_parts, tuning, sounds, muzzle_z=None, eject=None,
             "objects": [obj(name, (0.2, -0.2, 0.42), [
                 comp("WeaponBehavior", **fields),
                 comp("Animation", clips=sprint_clips(), play_automatically=False),
-            ], children=[obj("Pose", children=pose_children)])]}
+            ], children=[obj("Pose", children=pose_children)] + weapon_children)]}
 
 
 def rifle():
@@ -197,7 +211,7 @@ def knife():
              part("Guard", (0, 0, 0.0), (0.02, 0.05, 0.012), STEEL),
              part("Handle", (0, -0.005, -0.06), (0.022, 0.03, 0.1), "#1c1c1c")]
     return weapon("Knife", 5, parts, dict(
-        ammo=0, bulletsLeft=1, bulletsPerClip=1, bulletsToReload=1, doReload=False, nonReloadWeapon=True,
+        ammo=1, bulletsLeft=1, bulletsPerClip=1, bulletsToReload=1, doReload=False, nonReloadWeapon=True,
         meleeSwingDelay=0.12, damage=60, force=80, range=1.8, fireRate=0.45, semiAuto=False, canZoom=False,
         useTracers=False, useMuzzleSmoke=False, useBarrelSmoke=False, useWeaponKick=False, readyTime=0.3),
         dict(fireSnd="knife_swing"))
@@ -268,6 +282,29 @@ def holder(weapon_paths, body, camera, slots, grenade_slot=-1, hud=None, grenade
     ], children=weapons)])])
 
 
+def effect_pools(path):
+    """The object pool of the soldier's spent cases (index 0), rockets (1) and grenades (2).
+
+    Index 0 doubles as "no projectile" for hitscan guns, so the shells take it.
+    """
+    shell = obj("Shell", active=False, layer=2, comps=[
+        mesh((0.012, 0.035, 0.012), "#c8a040", "cylinder"), comp("BoxCollider", size=[0.012, 0.035, 0.012]),
+        comp("Rigidbody", mass=0.02, angular_drag=0.5), comp("ShellEjection", lifetime=2.5)])
+    rocket = obj("Rocket", active=False, layer=2, comps=[
+        mesh((0.07, 0.07, 0.3), "#6b6f5a", "capsule"), comp("SphereCollider", radius=0.06),
+        comp("Rigidbody", mass=2, use_gravity=False), comp("ArrowProjectile", damage=200, maxFlightTime=5)],
+        children=[obj("Exhaust", (0, 0, -0.2), [mesh((0.06, 0.06, 0.12), FLASH, "sphere")])])
+    grenade = obj("Grenade", active=False, layer=2, comps=[
+        mesh((0.07, 0.09, 0.07), OLIVE, "sphere"), comp("SphereCollider", radius=0.045, bounciness=0.35),
+        comp("Rigidbody", mass=0.4, angular_drag=0.3), comp("GrenadeProjectile", objectPoolIndex=2)])
+    return obj(path.split("/")[-1], comps=[comp("ObjectPool", pooledObjects=[f"{path}/Shell", f"{path}/Rocket", f"{path}/Grenade"],
+                                 poolSizes=[24, 3, 4])], children=[shell, rocket, grenade])
+
+
+def tracer():
+    return obj("Tracer", active=False, comps=[mesh((0.03, 0.03, 1.5), "#ffe08a")])
+
+
 def write(path, data, check):
     text_out = json.dumps(data, indent=1) + "\n"
     if check:
@@ -287,9 +324,24 @@ def weapon_range():
     camera = body + "/FPSCamera"
     weapons_path = camera + "/Shake/Weapons"
     hud = "Soldier/WeaponHud/Ammo"
+    # Falling targets in a row, a crate to break, a steel plate, a wooden post, a water trough with
+    # a target under its surface, and a dummy to knife close by.
     targets = [obj(f"Target{i}", (x, 1.0, z), [mesh((0.8, 1.8, 0.2), "#c8b078"), comp("BoxCollider", size=[0.8, 1.8, 0.2]),
-                                                 comp("Rigidbody", mass=20)], layer=13, tag="Flesh")
+                                                 comp("FallingTarget", hitPoints=60, reset_time=3)], layer=0, tag="Wood")
                for i, (x, z) in enumerate(((-3, 10), (0, 15), (3, 20), (0, 25)))]
+    targets += [
+        obj("Crate", (-1.5, 0.4, 8), [mesh((0.8, 0.8, 0.8), "#7a5a30"), comp("BoxCollider", size=[0.8, 0.8, 0.8]),
+                                      comp("Rigidbody", mass=15), comp("BreakableObject", hitPoints=60)], layer=1,
+            tag="Wood"),
+        obj("SteelPlate", (5, 1.2, 12), [mesh((1.2, 1.2, 0.05), "#8a9096"), comp("BoxCollider", size=[1.2, 1.2, 0.05])],
+            tag="Metal"),
+        obj("Trough", (-5, 0.3, 12), [mesh((2, 0.02, 2), "#3a6a8a"), comp("BoxCollider", size=[2, 0.02, 2])],
+            layer=18, tag="Water"),
+        obj("SunkenTarget", (-5, 0.1, 12), [mesh((1.6, 0.2, 1.6), "#c8b078"), comp("BoxCollider", size=[1.6, 0.2, 1.6]),
+                                            comp("FallingTarget", hitPoints=10, reset_time=0)], layer=0),
+        obj("Dummy", (0.6, 1.0, 1.6), [mesh((0.5, 1.8, 0.3), "#9a8060"), comp("BoxCollider", size=[0.5, 1.8, 0.3]),
+                                       comp("BreakableObject", hitPoints=200)], layer=1, tag="Flesh"),
+    ]
     return {
         "comment": "The weapon range: the soldier with his six weapons (tools/gen-scenes/weapons.py).",
         "objects": [
@@ -308,10 +360,11 @@ def weapon_range():
                     comp("FPSPlayer", PlayerWeaponsComponent=weapons_path, CameraControlComponent=camera),
                     comp("InputControl"),
                     comp("Ironsights"),
-                    comp("WeaponEffects"),
-                ], children=[holder(weapons_path, body, camera, [w for w, _ in WEAPONS], grenade_slot=4, hud=hud,
+                    comp("WeaponEffects", tracer=body + "/Tracer"),
+                ], children=[tracer(), holder(weapons_path, body, camera, [w for w, _ in WEAPONS], grenade_slot=4, hud=hud,
                                   grenade_count="Soldier/WeaponHud/GrenadeCount")]),
                 ammo_hud(),
+                effect_pools("Soldier/EffectPools"),
                 obj("Controls", comps=[comp("WalkingControls", body=body, view=camera)]),
             ]),
         ],
