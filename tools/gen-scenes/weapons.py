@@ -124,7 +124,7 @@ def weapon(name, number, model_parts, tuning, sounds, muzzle_z=None, eject=None,
                      muzzleSmokeParticles="./MuzzleSmoke", barrelSmokeParticles="./BarrelSmoke",
                      muzzleSmokeOffset=[0.2, -0.15, 0.5], barrelSmokeOffset=[0.2, -0.14, 0.45],
                      tracerOffset=[0.2, -0.16, 0.6], barrelSmokeDuration=2.5, shellDuration=3)
-        weapon_children = [smoke("MuzzleSmoke", 6, 0.6, 0.07, 0.35), smoke("BarrelSmoke", 3, 1.4, 0.05, 0.2)]
+        weapon_children = [smoke("MuzzleSmoke", 2, 0.4, 0.025, 0.25), smoke("BarrelSmoke", 2, 1.2, 0.02, 0.15)]
     if eject is not None:
         pose_children[0]["children"].append(obj("ShellEject", eject))
         extra.update(shellEjectPosition="./Pose/Model/ShellEject")
@@ -289,7 +289,7 @@ def effect_pools(path):
     """
     shell = obj("Shell", active=False, layer=2, comps=[
         mesh((0.012, 0.035, 0.012), "#c8a040", "cylinder"), comp("BoxCollider", size=[0.012, 0.035, 0.012]),
-        comp("Rigidbody", mass=0.02, angular_drag=0.5), comp("ShellEjection", lifetime=2.5)])
+        comp("Rigidbody", mass=0.1, angular_drag=0.5), comp("ShellEjection", lifetime=2.5)])
     rocket = obj("Rocket", active=False, layer=2, comps=[
         mesh((0.07, 0.07, 0.3), "#6b6f5a", "capsule"), comp("SphereCollider", radius=0.06),
         comp("Rigidbody", mass=2, use_gravity=False), comp("ArrowProjectile", damage=200, maxFlightTime=5)],
@@ -302,7 +302,7 @@ def effect_pools(path):
 
 
 def tracer():
-    return obj("Tracer", active=False, comps=[mesh((0.03, 0.03, 1.5), "#ffe08a")])
+    return obj("Tracer", active=False, comps=[mesh((0.012, 0.012, 0.9), "#ffe08a")])
 
 
 def write(path, data, check):
@@ -339,7 +339,7 @@ def weapon_range():
             layer=18, tag="Water"),
         obj("SunkenTarget", (-5, 0.1, 12), [mesh((1.6, 0.2, 1.6), "#c8b078"), comp("BoxCollider", size=[1.6, 0.2, 1.6]),
                                             comp("FallingTarget", hitPoints=10, reset_time=0)], layer=0),
-        obj("Dummy", (0.6, 1.0, 1.6), [mesh((0.5, 1.8, 0.3), "#9a8060"), comp("BoxCollider", size=[0.5, 1.8, 0.3]),
+        obj("Dummy", (2.5, 1.0, 3), [mesh((0.5, 1.8, 0.3), "#9a8060"), comp("BoxCollider", size=[0.5, 1.8, 0.3]),
                                        comp("BreakableObject", hitPoints=200)], layer=1, tag="Flesh"),
     ]
     return {
