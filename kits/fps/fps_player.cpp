@@ -5,6 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/reflect/type_info.h"
 #include "engine/time/time.h"
 #include "kits/fps/camera_control.h"
@@ -38,6 +40,7 @@ void FPSPlayer::link() {
 void FPSPlayer::awake() { link(); }
 
 void FPSPlayer::update() {
+  show_pickup_button();
   InputControl* in = InputComponent.get();
   if (!in) {
     zoomed = false;
@@ -52,6 +55,22 @@ void FPSPlayer::update() {
   if (Ironsights* sights = IronsightsComponent.get()) can = can && !sights->reloading;
   if (FPSRigidBodyWalker* walker = FPSWalkerComponent.get()) can = can && !walker->sprintActive;
   zoomed = can && in->zoomHold;
+}
+
+void FPSPlayer::show_pickup_button() {
+  GameObject* button = UsePickupButton.get();
+  const CameraControl* cam = CameraControlComponent.get();
+  if (!button || !cam) return;
+  bool usable = false;
+  if (PhysicsWorld* physics = PhysicsWorld::of(world()); physics && !dead_ && use_reach > 0) {
+    const Transform& eye = cam->object().transform();
+    RaycastHit hit;
+    // The soldier's own body (layer 11) and lean collider (20) never block his reach.
+    const LayerMask mask = LayerMask::default_raycast().without(11).without(20);
+    usable = physics->raycast(eye.position(), eye.forward(), &hit, use_reach, mask, TriggerQuery::include) &&
+             hit.object && hit.object->compare_tag("Usable");
+  }
+  if (button->active_self() != usable) button->set_active(usable);
 }
 
 void FPSPlayer::ApplyDamage(const Damage& damage) {

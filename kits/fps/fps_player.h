@@ -1,6 +1,7 @@
 // FPSPlayer: the on-foot soldier's character: his hit points, whether he aims down the sights
 // (zoomed), and the links to the rest of the first-person kit on him. Shots and blasts hurt him
-// through ApplyDamage; at no hit points left he is dead and his movement stops.
+// through ApplyDamage; at no hit points left he is dead and his movement stops. While an object
+// tagged "Usable" is within use_reach straight ahead of the camera, the pick-up button shows.
 //
 // Zoom: while the zoom control is held he aims down the sights, unless the weapon in hand cannot
 // zoom, he sprints, he reloads or he is dead. The game's weapons read zoomed, canBackstab,
@@ -40,6 +41,7 @@ class FPSPlayer : public Component, public DamageReceiver {
   NR_FIELD(Ref<MouseLook>, MouseLookComponent, "the look controller (null: the one on the camera)");
   NR_FIELD(Ref<WeaponPivot>, WeaponPivotComponent, "the weapon pivot and sway (null: the one on the camera)");
   NR_FIELD(Ref<GameObject>, UsePickupButton, "the pick-up button shown while something usable is in reach; optional");
+  NR_FIELD(float, use_reach, "metres ahead of the eyes something \"Usable\" is in reach") = 2;
 
   static void reflect(TypeBuilder<FPSPlayer>& t);
   void awake() override;
@@ -67,6 +69,7 @@ class FPSPlayer : public Component, public DamageReceiver {
 
  private:
   void link();
+  void show_pickup_button();
   bool dead_ = false;
   double damage_time_ = -1;
   double hit_time_ = -1;

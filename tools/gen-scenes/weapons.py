@@ -112,7 +112,17 @@ def smoke(name, rate, lifetime, size, alpha):
         comp("Renderer", materials=[{"name": "smoke", "color": "#d0d0cc", "colors": {"_TintColor": [1, 1, 1, alpha]}}])])
 
 
-def weapon(name, number, model_parts, tuning, sounds, muzzle_z=None, eject=None, pistol=False, reload_length=1.0):
+def flashlight(z):
+    """A flash-light under the barrel: a spot and a soft point light, both off until switched on."""
+    return obj("FlashLight", (0, -0.03, z), children=[
+        obj("Spot", comps=[comp("Light", enabled=False, light_type="spot", color=[1, 0.96, 0.85, 1], intensity=3,
+                                range=25, spot_angle=35)]),
+        obj("Glow", (0, 0, 0.3), comps=[comp("Light", enabled=False, light_type="point", color=[1, 0.96, 0.85, 1],
+                                             intensity=0.6, range=4)])])
+
+
+def weapon(name, number, model_parts, tuning, sounds, muzzle_z=None, eject=None, pistol=False, reload_length=1.0,
+           light_z=None):
     pose_children = [obj("Model", comps=[comp("Animation", clips=model_clips(reload_length=reload_length),
                                                play_automatically=False)],
                          children=[obj("Parts", children=model_parts)])]
@@ -125,6 +135,10 @@ def weapon(name, number, model_parts, tuning, sounds, muzzle_z=None, eject=None,
                      muzzleSmokeOffset=[0.2, -0.15, 0.5], barrelSmokeOffset=[0.2, -0.14, 0.45],
                      tracerOffset=[0.2, -0.16, 0.6], barrelSmokeDuration=2.5, shellDuration=3)
         weapon_children = [smoke("MuzzleSmoke", 2, 0.4, 0.025, 0.25), smoke("BarrelSmoke", 2, 1.2, 0.02, 0.15)]
+    if light_z is not None:
+        pose_children[0]["children"].append(flashlight(light_z))
+        model = "./Pose/Model/FlashLight"
+        extra.update(useLight=True, lightBaseObj=model, spot=model + "/Spot", point=model + "/Glow")
     if eject is not None:
         pose_children[0]["children"].append(obj("ShellEject", eject))
         extra.update(shellEjectPosition="./Pose/Model/ShellEject")
@@ -152,7 +166,7 @@ def rifle():
         range=150, fireRate=0.1, fireModeSelectable=True, shotSpread=0.015, kickUp=1.5, kickSide=0.6,
         reloadTime=1.8, readyTime=0.6, spawnShell=True, shellRBPoolIndex=0, offhandMeleeAttack=True,
         barrelSmokeShots=8), dict(fireSnd="rifle_shot", reloadSnd="reload_click"),
-        muzzle_z=0.48, eject=(0.04, 0.03, 0.05), reload_length=1.8)
+        muzzle_z=0.48, eject=(0.04, 0.03, 0.05), reload_length=1.8, light_z=0.3)
 
 
 def pistol():
@@ -339,6 +353,8 @@ def weapon_range():
             layer=18, tag="Water"),
         obj("SunkenTarget", (-5, 0.1, 12), [mesh((1.6, 0.2, 1.6), "#c8b078"), comp("BoxCollider", size=[1.6, 0.2, 1.6]),
                                             comp("FallingTarget", hitPoints=10, reset_time=0)], layer=0),
+        obj("AmmoCrate", (-2.5, 0.3, 2), [mesh((0.6, 0.4, 0.4), "#4b5320"), comp("BoxCollider", size=[0.6, 0.4, 0.4])],
+            tag="Usable"),
         obj("Dummy", (2.5, 1.0, 3), [mesh((0.5, 1.8, 0.3), "#9a8060"), comp("BoxCollider", size=[0.5, 1.8, 0.3]),
                                        comp("BreakableObject", hitPoints=200)], layer=1, tag="Flesh"),
     ]
@@ -357,13 +373,21 @@ def weapon_range():
                     comp("CapsuleCollider", radius=0.35, height=1.8),
                     comp("FirstPersonBody"),
                     comp("FPSRigidBodyWalker"),
-                    comp("FPSPlayer", PlayerWeaponsComponent=weapons_path, CameraControlComponent=camera),
+                    comp("FPSPlayer", PlayerWeaponsComponent=weapons_path, CameraControlComponent=camera,
+                         UsePickupButton="Soldier/PickUp"),
                     comp("InputControl"),
                     comp("Ironsights"),
                     comp("WeaponEffects", tracer=body + "/Tracer"),
                 ], children=[tracer(), holder(weapons_path, body, camera, [w for w, _ in WEAPONS], grenade_slot=4, hud=hud,
                                   grenade_count="Soldier/WeaponHud/GrenadeCount")]),
                 ammo_hud(),
+                obj("PickUp", active=False, comps=[
+                    comp("Canvas", referenceResolution=[1280, 720], sortingOrder=6)], children=[
+                    obj("Label", comps=[
+                        comp("RectTransform", anchorMin=[0.5, 0], anchorMax=[0.5, 0], offsetMin=[-160, 150],
+                             offsetMax=[160, 190]),
+                        comp("Text", text="PICK UP", fontSize=30, color="#f0e6c8", alignment="MiddleCenter",
+                             raycastTarget=False)])]),
                 effect_pools("Soldier/EffectPools"),
                 obj("Controls", comps=[comp("WalkingControls", body=body, view=camera)]),
             ]),

@@ -470,5 +470,119 @@ TEST_F(Firing, AGrenadeHeldLongerFliesFartherOnAShorterFuse) {
   EXPECT_EQ(grenade.fireHoldMult, 0) << "the hold is cleared when the grenade leaves";
 }
 
+TEST_F(Firing, ThePickUpButtonShowsWhileSomethingUsableIsInReach) {
+  GameObject& button = *obj("Soldier/PickUp");
+  GameObject& crate = *obj("Targets/AmmoCrate");
+  const Vec3 eye = obj("Soldier/Body/FPSCamera")->transform().position();
+  struct Row {
+    const char* name;
+    Vec3 at;
+    bool shown;
+  };
+  const Row rows[] = {
+      {"off to the side", {-2.5f, 0.3f, 2}, false},
+      {"straight ahead within reach", eye + Vec3{0, 0, 1.5f}, true},
+      {"straight ahead out of reach", eye + Vec3{0, 0, 3}, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    crate.transform().set_position(r.at);
+    frames(3);
+    EXPECT_EQ(button.active_self(), r.shown);
+  }
+}
+
+TEST_F(Firing, TheFlashLightSwitchesOnAndOffAndPointsAlongItsBase) {
+  WeaponBehavior& rifle = weapon(0);
+  ASSERT_TRUE(rifle.spot && rifle.point);
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    const int clicks = rifle.clicks();
+    tap("F");
+    EXPECT_EQ(rifle.lightOn, on);
+    EXPECT_EQ(rifle.spot->enabled(), on);
+    EXPECT_EQ(rifle.point->enabled(), on);
+    EXPECT_EQ(rifle.clicks(), clicks + 1) << "the switch clicks";
+  }
+  EXPECT_LT(distance(rifle.spot->object().transform().forward(), rifle.lightBaseObj->transform().forward()), 1e-4f);
+}
+
+TEST_F(Firing, TheWeaponRollsIntoEachStrafe) {
+  WeaponBehavior& rifle = weapon(0);
+  Transform& mesh = rifle.weaponMesh->transform();
+  const float rest = mesh.local_euler_angles().z;
+  auto roll = [&] { return std::remainder(mesh.local_euler_angles().z - rest, 360.0f); };
+  input->press_key("D");
+  run(0.6);
+  input->release_key("D");
+  const float right = roll();
+  input->press_key("A");
+  run(1.2);
+  input->release_key("A");
+  const float left = roll();
+  EXPECT_GT(std::abs(right), 0.3f);
+  EXPECT_LT(right * left, 0) << "the other way for the other side";
+  EXPECT_TRUE(mesh.position().is_finite());
+}
+
+TEST_F(Firing, AGrenadeFuseEndsOnItsOwnExplosiveOrBackInThePool) {
+  draw(4);
+  WeaponBehavior& grenade = weapon(4);
+  for (bool explosive : {true, false}) {
+    SCOPED_TRACE(explosive ? "with an explosive" : "without one");
+    hold_fire(0.1);
+    run(0.8);
+    ASSERT_TRUE(grenade.projectile);
+    GameObject& thrown = *grenade.projectile;
+    StubExplosive* boom = explosive ? &thrown.add_component<StubExplosive>() : nullptr;
+    GrenadeProjectile& fuse = *thrown.get_component<GrenadeProjectile>();
+    run(fuse.fuseTimeAmt + 0.2);
+    if (boom) {
+      EXPECT_GE(boom->taken, fuse.fatalDamage) << "fatal damage to its own explosive object";
+      world->destroy(*boom);
+    } else {
+      EXPECT_FALSE(thrown.active_self()) << "back in the pool";
+    }
+    run(1.0);
+  }
+}
+
+// A round on the range: a magazine at a target, a reload, a grenade, and the knife on a dummy.
+TEST_F(Firing, ARoundOnTheRange) {
+  WeaponBehavior& rifle = weapon(0);
+  FallingTarget& target = *comp<FallingTarget>("Targets/Target1");
+  input->press_pointer();
+  run(3.5);
+  input->release_pointer();
+  EXPECT_EQ(rifle.bulletsLeft, 0) << "the magazine emptied";
+  EXPECT_GE(target.times_knocked_down(), 1) << "the target went down";
+  EXPECT_GT(fx().marks_left(), 0u);
+  run(0.3);
+  tap("R");
+  run(rifle.reloadTime + 0.3);
+  EXPECT_EQ(rifle.bulletsLeft, 30);
+  EXPECT_EQ(rifle.ammo, 90);
+
+  draw(4);
+  WeaponBehavior& grenade = weapon(4);
+  const int grenades = grenade.ammo;
+  hold_fire(0.5);
+  run(0.8);
+  ASSERT_TRUE(grenade.projectile);
+  EXPECT_EQ(grenade.ammo, grenades - 1);
+  const Vec3 from = obj("Soldier/Body")->transform().position();
+  run(0.6);
+  // It does not explode yet: the range's grenades carry no explosive object.
+  EXPECT_GT(distance(grenade.projectile->transform().position(), from), 2.0f) << "thrown away from him";
+
+  obj("Targets/Dummy")->transform().set_position({0, 1.0f, 1.3f});
+  BreakableObject& dummy = *comp<BreakableObject>("Targets/Dummy");
+  draw(5);
+  const float hp = dummy.hitPoints;
+  hold_fire(0.1);
+  run(0.5);
+  EXPECT_LT(dummy.hitPoints, hp) << "knifed";
+}
+
 }  // namespace
 }  // namespace nr::game::test
