@@ -434,6 +434,7 @@ void Input::bind_defaults() {
       {"MoveY", B::key("Down", -1)},       {"MoveY", B::key("Up")},
       {"MoveY", B::pad_axis("lefty", -1)},
       {"LookX", B::pad_axis("rightx")},    {"LookY", B::pad_axis("righty", -1)},
+      {"LookX", B::key("Q", -1)},          {"LookX", B::key("E")},
       {"Jump", B::key("Space")},           {"Jump", B::pad_button("a")},
       {"Run", B::key("Left Shift")},       {"Run", B::pad_button("leftstick")},
       {"Crouch", B::key("Left Ctrl")},     {"Crouch", B::pad_button("b")},
@@ -445,7 +446,7 @@ void Input::bind_defaults() {
       // mode as well (read as a button by the weapons).
       {"FireMode", B::key("B")},
       {"Grenade", B::key("G")},            {"Grenade", B::pad_button("dpdown")},
-      {"Melee", B::key("Q")},              {"Melee", B::pad_button("rightstick")},
+      {"Melee", B::key("T")},                {"Melee", B::pad_button("rightstick")},
       {"Flashlight", B::key("F")},         {"Flashlight", B::pad_button("dpleft")},
       {"Zoom", B::key("Mouse Right")},     {"Zoom", B::key("Z")},
       {"Zoom", B::pad_axis("lefttrigger")},
@@ -454,6 +455,10 @@ void Input::bind_defaults() {
       {"Weapon5", B::key("5")},            {"Weapon6", B::key("6")},
       {"WeaponNext", B::key("Mouse Wheel Down")}, {"WeaponNext", B::pad_button("rightshoulder")},
       {"WeaponPrev", B::key("Mouse Wheel Up")},   {"WeaponPrev", B::pad_button("leftshoulder")},
+      // The phone's sideways tilt (the device layer feeds its accelerometer); a gamepad's stick
+      // stands in on the desktop.
+      {"Tilt", B::pad_axis("leftx")},
+      {"Reset", B::key("R")},              {"Reset", B::pad_button("back")},
   };
   for (const Row& r : rows) bind(r.control, r.binding);
 }

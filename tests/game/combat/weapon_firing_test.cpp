@@ -437,7 +437,7 @@ TEST_F(Firing, TheKnifeAndTheOffhandStrikeHitWhatIsInReach) {
   obj("Targets/Dummy")->transform().set_position({0, 1.0f, 1.3f});
   BreakableObject& dummy = *comp<BreakableObject>("Targets/Dummy");
   const float hp = dummy.hitPoints;
-  tap("Q");  // the rifle's off-hand strike
+  tap("T");  // the rifle's off-hand strike
   run(0.6);
   WeaponBehavior& rifle = weapon(0);
   EXPECT_FLOAT_EQ(dummy.hitPoints, hp - rifle.offhandMeleeDamage);

@@ -42,7 +42,7 @@ TEST_F(WeaponKit, InputFlagsFollowTheControls) {
     bool InputControl::*press;
   };
   const Row rows[] = {{"R", &InputControl::reloadPress},     {"B", &InputControl::fireModePress},
-                      {"Q", &InputControl::meleePress},      {"F", &InputControl::flashlightPress},
+                      {"T", &InputControl::meleePress},      {"F", &InputControl::flashlightPress},
                       {"Z", &InputControl::zoomPress},       {"Mouse Wheel Down", &InputControl::selectNextPress},
                       {"Mouse Wheel Up", &InputControl::selectPrevPress}};
   for (const Row& r : rows) {
