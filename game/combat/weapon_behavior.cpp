@@ -1106,9 +1106,16 @@ void WeaponBehavior::late_update() {
 
 // --------------------------------------------------------------------------------- firing
 
-ObjectPool* WeaponBehavior::pool() {
+ObjectPool* WeaponBehavior::pool_with(int index, const char* field) {
   if (!pool_) pool_ = world().find_object_of_type<ObjectPool>();
-  return pool_.get();
+  ObjectPool* p = pool_.get();
+  if (p && index >= 0 && index < p->pool_count()) return p;
+  // Skipped with one line per unknown index, not one a shot.
+  if (unknown_pool_warned_ != index) {
+    unknown_pool_warned_ = index;
+    log::warn("{}: {} {} is not a pool of the scene's object pool; skipped", object().path(), field, index);
+  }
+  return nullptr;
 }
 
 void WeaponBehavior::Fire() {
@@ -1342,15 +1349,8 @@ void WeaponBehavior::pellet(Vec3 eye, bool melee, bool tp) {
 }
 
 void WeaponBehavior::launch_projectile(bool tp) {
-  ObjectPool* p = pool();
-  if (!p || projectilePoolIndex < 0 || projectilePoolIndex >= p->pool_count()) {
-    if (unknown_pool_warned_ != projectilePoolIndex) {
-      unknown_pool_warned_ = projectilePoolIndex;
-      log::warn("{}: projectilePoolIndex {} is not a pool of the scene's object pool; no projectile", object().path(),
-                projectilePoolIndex);
-    }
-    return;
-  }
+  ObjectPool* p = pool_with(projectilePoolIndex, "projectilePoolIndex");
+  if (!p) return;
   const bool dz = MouseLookComponent->dzAiming;
   const float s = dz ? 0.5f : projSpawnForward;
   const Transform& camt = mainCamTransform->transform();
@@ -1567,16 +1567,9 @@ Sequence WeaponBehavior::SpawnShell() {
     at = shellEjectPositionZoom && FPSPlayerComponent->zoomed && !WeaponPivotComponent->deadzoneZooming
              ? shellEjectPositionZoom.get()
              : shellEjectPosition.get();
-  ObjectPool* p = pool();
   if (!at) co_return;
-  if (!p || shellRBPoolIndex < 0 || shellRBPoolIndex >= p->pool_count()) {
-    if (unknown_pool_warned_ != shellRBPoolIndex) {
-      unknown_pool_warned_ = shellRBPoolIndex;
-      log::warn("{}: shellRBPoolIndex {} is not a pool of the scene's object pool; no shells", object().path(),
-                shellRBPoolIndex);
-    }
-    co_return;
-  }
+  ObjectPool* p = pool_with(shellRBPoolIndex, "shellRBPoolIndex");
+  if (!p) co_return;
   shellEjectPos = at;
   GameObject* s = p->SpawnPooledObj(shellRBPoolIndex, at->transform().position(), at->transform().rotation());
   if (!s) co_return;

@@ -493,7 +493,8 @@ class WeaponBehavior : public GameElements, public FPSWeapon {
   bool sweep(Vec3 from, float radius, Vec3 dir, float length, RaycastHit& hit) const;
   Vec3 camera_forward() const;
   bool third() const;
-  ObjectPool* pool();
+  // The scene's object pool when it has pool `index`; null (logged once) when not.
+  ObjectPool* pool_with(int index, const char* field);
   Ref<ObjectPool> pool_;
   int shots_ = 0;
   int unknown_pool_warned_ = -1;

@@ -49,6 +49,16 @@ GameObject* WeaponEffects::make_piece(const char* name, bool sphere) {
   return &g;
 }
 
+WeaponEffects::Puff* WeaponEffects::next_piece(std::vector<Puff>& pool, size_t& next, const char* name, bool sphere) {
+  warm();
+  if (pool.empty()) return nullptr;
+  Puff& p = pool[next % pool.size()];
+  next = (next + 1) % pool.size();
+  // A mark is destroyed with the surface it sat on: the slot gets a new piece.
+  if (!p.obj) p.obj = make_piece(name, sphere);
+  return &p;
+}
+
 void WeaponEffects::warm() {
   if (warmed_) return;
   warmed_ = true;
@@ -93,15 +103,10 @@ void WeaponEffects::ImpactEffects(Collider* hitcol, Vec3 hitPoint, bool NpcAttac
   if (!hitPoint.is_finite() || !rayNormal.is_finite()) return;
   ++impacts_;
   last_surface_ = surface_of(hitcol);
-  warm();
-  if (puffs_.empty()) return;
-  Puff& p = puffs_[next_puff_ % puffs_.size()];
-  next_puff_ = (next_puff_ + 1) % puffs_.size();
+  Puff* taken = next_piece(puffs_, next_puff_, "ImpactPuff", true);
+  if (!taken) return;
+  Puff& p = *taken;
   GameObject* o = p.obj.get();
-  if (!o) {
-    o = make_piece("ImpactPuff", true);
-    p.obj = o;
-  }
   const Look look = look_of(last_surface_);
   p.born = time().time;
   p.size = look.size * (meleeAttack ? 0.5f : 1.0f);
@@ -116,16 +121,10 @@ void WeaponEffects::BulletMarks(const RaycastHit& hit, bool meleeAttack) {
   Vec3 n = hit.normal.normalized();
   if (n.length_squared() == 0) return;
   ++marks_;
-  warm();
-  if (marks_pool_.empty()) return;
-  Puff& m = marks_pool_[next_mark_ % marks_pool_.size()];
-  next_mark_ = (next_mark_ + 1) % marks_pool_.size();
+  Puff* taken = next_piece(marks_pool_, next_mark_, "BulletMark", false);
+  if (!taken) return;
+  Puff& m = *taken;
   GameObject* o = m.obj.get();
-  if (!o) {
-    // Its last surface was destroyed with it.
-    o = make_piece("BulletMark", false);
-    m.obj = o;
-  }
   if (o->parent() != on) o->set_parent(on, true);
   const Vec3 up = std::abs(n.y) > 0.95f ? Vec3::forward() : Vec3::up();
   o->transform().set_position_and_rotation(hit.point + n * 0.004f, Quat::look_rotation(n, up));

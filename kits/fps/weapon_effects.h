@@ -74,6 +74,8 @@ class WeaponEffects : public Component {
   };
   void warm();
   GameObject* make_piece(const char* name, bool sphere);
+  // The next slot of a pool, its oldest piece reused.
+  Puff* next_piece(std::vector<Puff>& pool, size_t& next, const char* name, bool sphere);
   std::vector<Flight> pool_;
   std::vector<Puff> puffs_, marks_pool_;
   size_t next_ = 0, next_puff_ = 0, next_mark_ = 0;

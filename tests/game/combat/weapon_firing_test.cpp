@@ -391,6 +391,17 @@ TEST_F(Firing, AShotCutsAShellByShellReloadShort) {
   EXPECT_EQ(shotgun.bulletsLeft, 3) << "and no more shells go in";
 }
 
+TEST_F(Firing, AnUnknownPoolIndexSkipsTheShellWithOneLogLine) {
+  WeaponBehavior& rifle = weapon(0);
+  rifle.shellRBPoolIndex = 7;
+  log::LogCapture log;
+  hold_fire(0.5);
+  run(0.2);
+  EXPECT_LT(rifle.bulletsLeft, 30) << "the shots still leave";
+  EXPECT_EQ(pool().active_count(0), 0) << "no case flies";
+  EXPECT_EQ(log.count("shellRBPoolIndex 7"), 1);
+}
+
 TEST_F(Firing, ShellsFlyFromThePoolAndGoBack) {
   WeaponBehavior& rifle = weapon(0);
   ObjectPool& p = pool();
