@@ -282,8 +282,9 @@ TEST_F(Firing, HitsDamageByLayerPushBodiesAndShowBySurface) {
   Rigidbody& crate_body = *comp<Rigidbody>("Targets/Crate");
   hit_on(*obj("Targets/Crate"));
   EXPECT_FLOAT_EQ(crate.hitPoints, crate_hp - float(rifle.damage)) << "layer 1: the breakable";
-  run(0.1);
-  EXPECT_GT(crate_body.velocity().z, 0.5f) << "pushed along the shot";
+  run(0.03);
+  // force / 100 of momentum on a 2 kg crate, less what friction took since.
+  EXPECT_NEAR(crate_body.velocity().z, float(rifle.force) / 100 / 2, 0.5f) << "pushed along the shot";
 
   GameObject& barrel = *obj("Targets/SteelPlate");
   StubExplosive& boom = barrel.add_component<StubExplosive>();
