@@ -1,0 +1,94 @@
+// The barrel yard (data/scenes/BarrelChain.json) played: one shot of the soldier's rifle sets off
+// the first barrel, the three go off in turn, crates and a dummy fly and the parked car is wrecked.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/preferences.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/ui_system.h"
+#include "game/combat/explosive_object.h"
+#include "game/combat/weapon_behavior.h"
+#include "game/core/pref_keys.h"
+#include "game/player/crash_controller.h"
+#include "kits/fps/character_damage.h"
+#include "kits/fps/explosion_effects.h"
+#include "kits/fps/weapon_effects.h"
+
+namespace nr::game::test {
+namespace {
+
+class BarrelYard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log::set_stderr(false);
+    WorldOptions o;
+    o.seed = 3;
+    world = std::make_unique<World>(std::move(o));
+    PhysicsWorld::install(*world);
+    auto& prefs = static_cast<Preferences&>(world->add_service(Preferences::open(":memory:")));
+    prefs.set_float(keys::kSoundVolume, 1);
+    world->add_service(std::make_unique<AudioSystem>(*world));
+    auto in = std::make_unique<Input>();
+    in->bind_defaults();
+    input = static_cast<Input*>(&world->add_service(std::move(in)));
+    UiSystem::of(*world);
+    auto r = SceneLoader(*world).load_file(world->data_dir() + "/scenes/BarrelChain.json");
+    ASSERT_TRUE(r.ok()) << r.problems[0].to_string();
+    world->adopt(std::move(r.roots));
+  }
+  template <class T>
+  T* comp(const std::string& path) const {
+    GameObject* o = world->find_path(path, true);
+    return o ? o->get_component<T>() : nullptr;
+  }
+
+  std::unique_ptr<World> world;
+  Input* input = nullptr;
+};
+
+TEST_F(BarrelYard, OneShotSetsOffTheRowAndWrecksTheCar) {
+  world->run_seconds(2.0);
+  std::vector<Ref<ExplosiveObject>> row;
+  for (int i = 1; i <= 3; ++i) row.push_back(comp<ExplosiveObject>("Explosives/Barrel" + std::to_string(i)));
+  ASSERT_TRUE(row[0] && row[1] && row[2]);
+  auto& car = *comp<CrashController>("ParkedCar");
+  const Vec3 crate = world->find_path("Crates/Crate0", true)->transform().position();
+  const float tank = comp<ExplosiveObject>("Explosives/GasTank")->hitPoints;
+  const size_t errors = world->error_count();
+
+  input->press_pointer();
+  std::vector<double> at(3, -1);
+  for (int f = 0; f < 180; ++f) {
+    world->step();
+    for (size_t i = 0; i < 3; ++i)
+      if (at[i] < 0 && row[i] && row[i]->blasts() == 1) at[i] = world->time().time;
+  }
+  input->release_pointer();
+  EXPECT_EQ(comp<WeaponBehavior>("Soldier/Body/FPSCamera/Shake/Weapons/Rifle")->shots_fired(), 1);
+  ASSERT_GT(at[0], 0) << "the shot set off the first barrel";
+  for (size_t i = 1; i < 3; ++i) EXPECT_NEAR(at[i] - at[i - 1], 0.3, 0.05) << "barrel " << i + 1 << " went off in turn";
+
+  EXPECT_TRUE(car.crashed());
+  EXPECT_TRUE(world->find_path("ParkedCar/Fire/Flame0", true)->active_self()) << "and burns";
+  EXPECT_GT(distance(world->find_path("Crates/Crate0", true)->transform().position(), crate), 1.0f) << "a crate flew";
+  EXPECT_TRUE(comp<CharacterDamage>("Crates/Dummy")->hitPoints < 100);
+  EXPECT_FLOAT_EQ(comp<ExplosiveObject>("Explosives/GasTank")->hitPoints, tank) << "out of reach";
+  auto& effects = *comp<ExplosionEffects>("Soldier/Body");
+  EXPECT_EQ(effects.explosions_shown(), 3u);
+  EXPECT_EQ(effects.scorches_showing(), 3);
+
+  world->run_seconds(4.0);
+  for (auto& b : row) EXPECT_FALSE(b) << "gone once its sound finished";
+  EXPECT_EQ(world->error_count(), errors);
+}
+
+}  // namespace
+}  // namespace nr::game::test
