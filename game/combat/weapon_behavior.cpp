@@ -1461,10 +1461,11 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, Vec3 directionArg, bool is
   GameObject* obj = hit.object.get();
   if (!obj) return;
   const float step = time().fixed_delta_time;
-  // 1. A real push at the hit point.
+  // 1. A push at the hit point: a force over one physics step, so a body takes force / 100 of
+  // momentum whatever the step.
   if (Rigidbody* rb = hit.rigidbody.get(); rb && rb->use_gravity() && step > 0) {
     const Vec3 push = directionArg * (float(force) / (step * 100));
-    if (push.is_finite()) rb->add_force_at_position(push, hit.point, ForceMode::impulse);
+    if (push.is_finite()) rb->add_force_at_position(push, hit.point, ForceMode::force);
   }
   // 2.
   damageAmt = meleeActive ? offhandMeleeDamage : float(damage);

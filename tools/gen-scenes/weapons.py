@@ -345,7 +345,7 @@ def weapon_range():
                for i, (x, z) in enumerate(((-3, 10), (0, 15), (3, 20), (0, 25)))]
     targets += [
         obj("Crate", (-1.5, 0.4, 8), [mesh((0.8, 0.8, 0.8), "#7a5a30"), comp("BoxCollider", size=[0.8, 0.8, 0.8]),
-                                      comp("Rigidbody", mass=15), comp("BreakableObject", hitPoints=60)], layer=1,
+                                      comp("Rigidbody", mass=2), comp("BreakableObject", hitPoints=60)], layer=1,
             tag="Wood"),
         obj("SteelPlate", (5, 1.2, 12), [mesh((1.2, 1.2, 0.05), "#8a9096"), comp("BoxCollider", size=[1.2, 1.2, 0.05])],
             tag="Metal"),

@@ -132,7 +132,7 @@ TEST_F(WeaponRange, EachWeaponIsDrawnInTurnWithItsCounter) {
   }
   EXPECT_FLOAT_EQ(counter().horizontalOffsetAmt, 5.0f) << "the knife's counter moves aside";
   // The wheel and the shoulders cycle, skipping the grenade.
-  tap("Mouse Wheel Down");
+  tap("Wheel Down");
   run(0.5);
   EXPECT_EQ(inv->currentWeapon, 0);
   input->press_pad_button("leftshoulder");
@@ -140,7 +140,7 @@ TEST_F(WeaponRange, EachWeaponIsDrawnInTurnWithItsCounter) {
   input->release_pad_button("leftshoulder");
   run(0.5);
   EXPECT_EQ(inv->currentWeapon, 5);
-  tap("Mouse Wheel Up");
+  tap("Wheel Up");
   run(0.5);
   EXPECT_EQ(inv->currentWeapon, 3) << "the grenade is thrown with the off hand, never cycled to";
 }

@@ -15,6 +15,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/renderer.h"
 #include "engine/time/clock.h"
+#include "kits/fps/arrow_projectile.h"
 #include "kits/fps/breakable_object.h"
 #include "kits/fps/camera_control.h"
 #include "kits/fps/mouse_look.h"
@@ -282,8 +283,9 @@ TEST_F(Firing, HitsDamageByLayerPushBodiesAndShowBySurface) {
   Rigidbody& crate_body = *comp<Rigidbody>("Targets/Crate");
   hit_on(*obj("Targets/Crate"));
   EXPECT_FLOAT_EQ(crate.hitPoints, crate_hp - float(rifle.damage)) << "layer 1: the breakable";
-  run(0.1);
-  EXPECT_GT(crate_body.velocity().z, 0.5f) << "pushed along the shot";
+  run(0.03);
+  // force / 100 of momentum on a 2 kg crate, less what friction took since.
+  EXPECT_NEAR(crate_body.velocity().z, float(rifle.force) / 100 / 2, 0.5f) << "pushed along the shot";
 
   GameObject& barrel = *obj("Targets/SteelPlate");
   StubExplosive& boom = barrel.add_component<StubExplosive>();
@@ -534,6 +536,29 @@ TEST_F(Firing, TheWeaponRollsIntoEachStrafe) {
   EXPECT_GT(std::abs(right), 0.3f);
   EXPECT_LT(right * left, 0) << "the other way for the other side";
   EXPECT_TRUE(mesh.position().is_finite());
+}
+
+TEST_F(Firing, ARocketFliesFromThePoolAndStrikes) {
+  draw(3);
+  WeaponBehavior& launcher = weapon(3);
+  // A launcher with no force of its own: the hold's share is taken whole, never 0 / 0.
+  launcher.projectileForce = 0;
+  ASSERT_TRUE(fire_now(launcher));
+  ArrowProjectile* still = launcher.projectile->get_component<ArrowProjectile>();
+  ASSERT_TRUE(still);
+  EXPECT_TRUE(std::isfinite(still->velFactor));
+  run(6.0);  // it bursts on its own at the end of its flight
+  launcher.projectileForce = 40;
+  launcher.ammo = 4;
+  FallingTarget& target = *comp<FallingTarget>("Targets/Target1");
+  target.hitPoints = 1000;
+  ASSERT_TRUE(fire_now(launcher));
+  ArrowProjectile& rocket = *launcher.projectile->get_component<ArrowProjectile>();
+  const int strikes = rocket.strikes();
+  run(1.0);
+  EXPECT_EQ(rocket.strikes(), strikes + 1);
+  EXPECT_LT(target.hitPoints, 1000) << "the rocket hit the target ahead";
+  EXPECT_FALSE(rocket.object().active_self()) << "back in the pool";
 }
 
 TEST_F(Firing, AGrenadeFuseEndsOnItsOwnExplosiveOrBackInThePool) {

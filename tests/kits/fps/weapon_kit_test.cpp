@@ -43,8 +43,8 @@ TEST_F(WeaponKit, InputFlagsFollowTheControls) {
   };
   const Row rows[] = {{"R", &InputControl::reloadPress},     {"B", &InputControl::fireModePress},
                       {"T", &InputControl::meleePress},      {"F", &InputControl::flashlightPress},
-                      {"Z", &InputControl::zoomPress},       {"Mouse Wheel Down", &InputControl::selectNextPress},
-                      {"Mouse Wheel Up", &InputControl::selectPrevPress}};
+                      {"Z", &InputControl::zoomPress},       {"Wheel Down", &InputControl::selectNextPress},
+                      {"Wheel Up", &InputControl::selectPrevPress}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.key);
     input->press_key(r.key);
