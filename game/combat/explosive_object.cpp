@@ -155,11 +155,11 @@ Sequence ExplosiveObject::Detonate() {
   hasTargetHit = false;
   audioPlayed = true;
   ++blasts_;
-  blast(centre);
+  blast_at(centre);
   start_sequence("DetectDestroyed", DetectDestroyed());
 }
 
-void ExplosiveObject::blast(Vec3 centre) {
+void ExplosiveObject::blast_at(Vec3 centre) {
   last_victims_ = 0;
   PhysicsWorld* physics = PhysicsWorld::of(world());
   // A blast of no size reaches nothing (the sphere would still meet what touches its centre).

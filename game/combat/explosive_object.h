@@ -86,13 +86,15 @@ class ExplosiveObject : public Component, public DamageReceiver {
   // Blasts so far, and how many victims the last one damaged or pushed.
   int blasts() const { return blasts_; }
   int last_victims() const { return last_victims_; }
+  // The victims' part of a blast at `centre`: the overlap, each victim's line of sight, its
+  // damage and its push (no effects, no sound).
+  void blast_at(Vec3 centre);
 
  private:
   Sequence ResetRocket();
   Sequence Detonate();
   Sequence DetectDestroyed();
   void register_sound();
-  void blast(Vec3 centre);
   void hurt(GameObject& victim, Vec3 centre);
   Component* mesh_renderer() const;
   std::vector<Ref<Collider>> found_;

@@ -18,6 +18,7 @@
 #include "game/combat/weapon_behavior.h"
 #include "game/core/pref_keys.h"
 #include "game/player/crash_controller.h"
+#include "kits/fps/camera_control.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/explosion_effects.h"
 #include "kits/fps/weapon_effects.h"
@@ -88,6 +89,53 @@ TEST_F(BarrelYard, OneShotSetsOffTheRowAndWrecksTheCar) {
   world->run_seconds(4.0);
   for (auto& b : row) EXPECT_FALSE(b) << "gone once its sound finished";
   EXPECT_EQ(world->error_count(), errors);
+}
+
+// The launcher's rocket flies for its delay and blasts wherever it is then: out over the fence at
+// about its range, or where it struck something, which stops it.
+TEST_F(BarrelYard, ARocketBlastsItsDelayAfterLaunchAtItsRangeOrWhereItStruck) {
+  struct Row {
+    const char* name;
+    float pitch;      // degrees down
+    float min_reach;  // metres from the soldier at the blast
+    float max_reach;
+  };
+  const Row rows[] = {{"into the sky", -10, 180, 220}, {"at the first barrel", 8, 6, 9}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    world->run_seconds(2.0);
+    input->press_key("2");
+    world->step();
+    input->release_key("2");
+    world->run_seconds(1.5);
+    auto& launcher = *comp<WeaponBehavior>("Soldier/Body/FPSCamera/Shake/Weapons/RocketLauncher");
+    comp<CameraControl>("Soldier/Body/FPSCamera")->pitch = r.pitch;
+    world->step();
+    const Vec3 eye = world->find_path("Soldier/Body/FPSCamera", true)->transform().position();
+    input->press_pointer();
+    Ref<GameObject> rocket;
+    double fired = -1, blasted = -1;
+    Vec3 at{};
+    for (int f = 0; f < 240 && blasted < 0; ++f) {
+      world->step();
+      if (!rocket && launcher.projectile) {
+        rocket = launcher.projectile;
+        fired = world->time().time;
+      }
+      if (rocket && rocket->get_component<ExplosiveObject>()->blasts() > 0) {
+        blasted = world->time().time;
+        at = rocket->transform().position();
+      }
+    }
+    input->release_pointer();
+    ASSERT_GT(fired, 0) << "the launcher fired";
+    ASSERT_GT(blasted, 0) << "the rocket blasted";
+    EXPECT_NEAR(blasted - fired, 2.0, 0.05);
+    const float reach = distance(at, eye);
+    EXPECT_GT(reach, r.min_reach);
+    EXPECT_LT(reach, r.max_reach);
+  }
 }
 
 }  // namespace

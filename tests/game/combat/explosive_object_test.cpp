@@ -26,6 +26,7 @@
 #include "game/player/crash_controller.h"
 #include "kits/fps/grenade_projectile.h"
 #include "kits/fps/object_pool.h"
+#include "tests/game/combat/npc_attack_fixture.h"
 
 namespace nr::game::test {
 
@@ -233,6 +234,8 @@ TEST_F(Blast, VehiclesCrash) {
 TEST_F(Blast, DamageOnceFatalStartsOneBlastOnly) {
   ExplosiveObject& e = explosive("Boom", {0, 0, 0}, {});
   world->step();
+  e.ApplyDamage(std::nanf(""));
+  EXPECT_FLOAT_EQ(e.hitPoints, 15) << "damage that is not a number would leave it unable ever to blast";
   e.ApplyDamage(10);
   run(0.3);
   EXPECT_EQ(e.blasts(), 0) << "15 hit points, 10 taken";
@@ -447,6 +450,20 @@ TEST_F(Blast, TheChecksFlagALoopingBlastSoundAndAPoolIndexOutsideThePool) {
   EXPECT_TRUE(has("Humming")) << "a looping blast sound";
   EXPECT_TRUE(has("objectPoolIndex: 5")) << "outside the pool";
   EXPECT_FALSE(has("objectPoolIndex: 1"));
+}
+
+TEST_F(EnemyShots, AnEnemyShotSetsOffAnExplosiveBarrel) {
+  player->set_active(false);
+  npc->inaccuracy = 0;
+  ai->targetEyeHeight = 0;
+  GameObject& barrel = wall({0, 1, 6}, {0.7f, 1.2f, 0.7f}, 0);
+  auto& boom = barrel.add_component<ExplosiveObject>();
+  boom.hitPoints = 1;
+  world->step();
+  shoot_at({0, 1, 6});
+  EXPECT_TRUE(boom.detonated) << "layer 0: the explosive receiver";
+  world->run_seconds(0.5);
+  EXPECT_EQ(boom.blasts(), 1);
 }
 
 }  // namespace
