@@ -4,8 +4,9 @@
 //
 //   Blast/Explosive/N   a barrel's blast over N breakable crates with rigid bodies on a ring
 //                       4 m around it (radius 7), every crate in sight
-//   Blast/Bullet/N      a sphere contact test of radius 7 and one ray of 14 m to each object it
+//   Blast/Bullet/N/0    a sphere contact test of radius 7 and one ray of 14 m to each object it
 //                       found, over the same boxes in a btCollisionWorld
+//   Blast/Bullet/N/1    the rays alone, one to each box
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -79,6 +80,7 @@ struct RawYard {
   btSphereShape sphere{kRadius};
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   btCollisionObject probe;
+  bool skip_overlap = false;
 
   explicit RawYard(int crates) {
     auto add = [&](btCollisionShape& shape, Vec3 at) {
@@ -90,6 +92,8 @@ struct RawYard {
     };
     for (int i = 0; i < crates; ++i) add(crate, crate_at(i, crates));
     add(barrel_shape, {0, 0, 0});
+    // The barrel stands without a rigid body: a static object, as the engine keeps it.
+    objects.back()->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform::getIdentity());
     world.updateAabbs();
@@ -99,12 +103,11 @@ struct RawYard {
   }
 
   struct Found : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe = nullptr;
     std::vector<const btCollisionObject*> hits;
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
-      const btCollisionObject* other = a->getCollisionObject();
-      if (other == b->getCollisionObject()) return 0;
-      const btCollisionObject* o = b->getCollisionObject();
+      const btCollisionObject* o = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
       for (const btCollisionObject* h : hits)
         if (h == o) return 0;
       hits.push_back(o);
@@ -114,8 +117,13 @@ struct RawYard {
 
   int blast() {
     Found found;
+    found.probe = &probe;
     found.hits.reserve(objects.size());
-    world.contactTest(&probe, found);
+    if (skip_overlap) {
+      for (auto& o : objects) found.hits.push_back(o.get());
+    } else {
+      world.contactTest(&probe, found);
+    }
     int seen = 0;
     const btVector3 from(0, 0, 0);
     for (const btCollisionObject* o : found.hits) {
@@ -133,6 +141,7 @@ struct RawYard {
 
 void BM_BlastBullet(benchmark::State& state) {
   RawYard raw(int(state.range(0)));
+  raw.skip_overlap = state.range(1) != 0;
   int seen = 0;
   for (auto _ : state) {
     seen = raw.blast();
@@ -144,4 +153,4 @@ void BM_BlastBullet(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BlastExplosive)->Name("Blast/Explosive")->Arg(4)->Arg(16);
-BENCHMARK(BM_BlastBullet)->Name("Blast/Bullet")->Arg(4)->Arg(16);
+BENCHMARK(BM_BlastBullet)->Name("Blast/Bullet")->Args({4, 0})->Args({16, 0})->Args({4, 1})->Args({16, 1});
