@@ -13,12 +13,12 @@ Run it from anywhere:
   python3 tools/gen-scenes/explosives.py [--check]
 """
 
-import json
 import pathlib
 import sys
 
-from gameplay import SKY, comp, mesh, obj
-from weapons import FLASH, OLIVE, ammo_hud, holder, tracer
+from gameplay import comp, mesh, obj
+from menus import write_outputs
+from weapons import FLASH, OLIVE, holder, tracer, weapon_range
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TEMPLATES = ROOT / "data" / "templates" / "explosives"
@@ -84,19 +84,6 @@ def gas_tank():
 
 
 TEMPLATE_LIST = [("Grenade", grenade), ("Rocket", rocket), ("ExplosiveBarrel", barrel), ("GasTank", gas_tank)]
-
-
-def write(path, data, check):
-    text_out = json.dumps(data, indent=1) + "\n"
-    if check:
-        if not path.exists() or path.read_text() != text_out:
-            print(f"{path.relative_to(ROOT)} is out of date: run python3 tools/gen-scenes/explosives.py")
-            return False
-        return True
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(text_out)
-    print(f"wrote {path.relative_to(ROOT)}")
-    return True
 
 
 def parked_car(pos):
@@ -167,6 +154,14 @@ def barrel_yard():
     dummy = obj("Dummy", (-2.2, 1.0, 18), layer=13, tag="Flesh", comps=[
         mesh((0.5, 1.8, 0.3), "#9a8060", "capsule"), comp("CapsuleCollider", radius=0.25, height=1.8),
         comp("Rigidbody", mass=70), comp("CharacterDamage", hitPoints=100)])
+    # The range's soldier and hub, with the yard's weapons, pools and explosion effects.
+    range_parts = {o["name"]: o for o in weapon_range()["objects"]}
+    soldier = range_parts["Soldier"]
+    for part in soldier["children"]:
+        if part["name"] == "Body":
+            part["components"].append(comp("ExplosionEffects"))
+            part["children"] = [tracer(), fps_camera]
+    soldier["children"] = [effect_pools if c["name"] == "EffectPools" else c for c in soldier["children"]]
     sound_manager = obj("SoundManager", comps=[comp("SoundManager", LevelCompleteClips=["jingle_level_complete"])])
     return {
         "comment": "The barrel yard: one shot, three barrels go off in turn, a parked car is wrecked "
@@ -179,39 +174,23 @@ def barrel_yard():
             obj("Explosives", children=props),
             obj("Crates", children=crates + [dummy]),
             parked_car((2.2, 0.6, 20.5)),
-            obj("Hub", comps=[comp("GameController", fpsCamera=camera, Player="Soldier")]),
+            range_parts["Hub"],
             sound_manager,
             obj("Listener", comps=[comp("AudioListener")]),
-            obj("Soldier", children=[
-                obj("Body", (0, 1, 0), tag="Player", layer=11, comps=[
-                    comp("Rigidbody", mass=80),
-                    comp("CapsuleCollider", radius=0.35, height=1.8),
-                    comp("FirstPersonBody"),
-                    comp("FPSRigidBodyWalker"),
-                    comp("FPSPlayer", PlayerWeaponsComponent=weapons_path, CameraControlComponent=camera),
-                    comp("InputControl"),
-                    comp("Ironsights"),
-                    comp("WeaponEffects", tracer=body + "/Tracer"),
-                    comp("ExplosionEffects"),
-                ], children=[tracer(), fps_camera]),
-                ammo_hud(),
-                effect_pools,
-                obj("Controls", comps=[comp("WalkingControls", body=body, view=camera)]),
-            ]),
+            soldier,
         ],
     }
 
 
-def main():
-    check = "--check" in sys.argv[1:]
-    ok = True
-    for name, make in TEMPLATE_LIST:
-        ok = write(TEMPLATES / f"{name}.json", make(), check) and ok
-    ok = write(YARD, barrel_yard(), check) and ok
-    if check and ok:
-        print("explosive templates and the barrel yard are up to date")
-    return 0 if ok else 1
+def outputs():
+    files = {TEMPLATES / f"{name}.json": make() for name, make in TEMPLATE_LIST}
+    files[YARD] = barrel_yard()
+    return files
+
+
+def main(argv):
+    return write_outputs(outputs(), argv, "tools/gen-scenes/explosives.py")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

@@ -6,53 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_system.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/log/log.h"
-#include "engine/physics/physics_world.h"
-#include "engine/prefs/preferences.h"
-#include "engine/scene/scene_loader.h"
-#include "engine/ui/ui_system.h"
 #include "game/combat/explosive_object.h"
 #include "game/combat/weapon_behavior.h"
-#include "game/core/pref_keys.h"
 #include "game/player/crash_controller.h"
 #include "kits/fps/camera_control.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/explosion_effects.h"
 #include "kits/fps/weapon_effects.h"
+#include "tests/game/combat/weapon_range_fixture.h"
 
 namespace nr::game::test {
 namespace {
 
-class BarrelYard : public ::testing::Test {
+class BarrelYard : public WeaponRange {
  protected:
-  void SetUp() override {
-    log::set_stderr(false);
-    WorldOptions o;
-    o.seed = 3;
-    world = std::make_unique<World>(std::move(o));
-    PhysicsWorld::install(*world);
-    auto& prefs = static_cast<Preferences&>(world->add_service(Preferences::open(":memory:")));
-    prefs.set_float(keys::kSoundVolume, 1);
-    world->add_service(std::make_unique<AudioSystem>(*world));
-    auto in = std::make_unique<Input>();
-    in->bind_defaults();
-    input = static_cast<Input*>(&world->add_service(std::move(in)));
-    UiSystem::of(*world);
-    auto r = SceneLoader(*world).load_file(world->data_dir() + "/scenes/BarrelChain.json");
-    ASSERT_TRUE(r.ok()) << r.problems[0].to_string();
-    world->adopt(std::move(r.roots));
-  }
-  template <class T>
-  T* comp(const std::string& path) const {
-    GameObject* o = world->find_path(path, true);
-    return o ? o->get_component<T>() : nullptr;
-  }
-
-  std::unique_ptr<World> world;
-  Input* input = nullptr;
+  std::string scene() const override { return "BarrelChain"; }
 };
 
 TEST_F(BarrelYard, OneShotSetsOffTheRowAndWrecksTheCar) {
@@ -105,9 +73,7 @@ TEST_F(BarrelYard, ARocketBlastsItsDelayAfterLaunchAtItsRangeOrWhereItStruck) {
     SCOPED_TRACE(r.name);
     SetUp();
     world->run_seconds(2.0);
-    input->press_key("2");
-    world->step();
-    input->release_key("2");
+    tap("2");
     world->run_seconds(1.5);
     auto& launcher = *comp<WeaponBehavior>("Soldier/Body/FPSCamera/Shake/Weapons/RocketLauncher");
     comp<CameraControl>("Soldier/Body/FPSCamera")->pitch = r.pitch;
