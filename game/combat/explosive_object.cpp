@@ -75,10 +75,6 @@ void ExplosiveObject::start() {
     bool& flag;
     ~Done() { flag = true; }
   } done{isInitialized};
-  myTransform = &object();
-  initialHitPoints = hitPoints;
-  aSource = get_component<AudioSource>();
-  register_sound();
   if (GameController* hub = GameController::instance.get())
     if (GameObject* cam = hub->fpsCamera.get())
       if (auto* control = cam->get_component<CameraControl>())
@@ -87,6 +83,10 @@ void ExplosiveObject::start() {
           WeaponEffectsComponent = fps && fps->WeaponEffectsComponent ? fps->WeaponEffectsComponent.get()
                                                                       : player->get_component<WeaponEffects>();
         }
+  myTransform = &object();
+  initialHitPoints = hitPoints;
+  aSource = get_component<AudioSource>();
+  register_sound();
 }
 
 void ExplosiveObject::register_sound() {
