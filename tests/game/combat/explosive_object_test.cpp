@@ -24,6 +24,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/player/crash_controller.h"
+#include "kits/fps/breakable_object.h"
 #include "kits/fps/grenade_projectile.h"
 #include "kits/fps/object_pool.h"
 #include "tests/game/combat/npc_attack_fixture.h"
@@ -459,11 +460,14 @@ TEST_F(EnemyShots, AnEnemyShotSetsOffAnExplosiveBarrel) {
   GameObject& barrel = wall({0, 1, 6}, {0.7f, 1.2f, 0.7f}, 0);
   auto& boom = barrel.add_component<ExplosiveObject>();
   boom.hitPoints = 1;
+  GameObject& crate = wall({2, 1, 6}, {1, 1, 1}, 0);
+  BreakableObject& beside = crate.add_component<BreakableObject>();
+  beside.hitPoints = 1000;
   world->step();
   shoot_at({0, 1, 6});
   EXPECT_TRUE(boom.detonated) << "layer 0: the explosive receiver";
-  world->run_seconds(0.5);
-  EXPECT_EQ(boom.blasts(), 1);
+  world->run_seconds(0.5);  // the barrel, without a sound to wait for, is gone with its blast
+  EXPECT_LT(beside.hitPoints, 1000) << "the blast reached the crate beside it";
 }
 
 }  // namespace
