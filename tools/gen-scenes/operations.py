@@ -16,6 +16,7 @@ operations table below is the one place to change what a task holds. Run it from
 """
 
 import json
+import math
 import pathlib
 import sys
 
@@ -44,6 +45,13 @@ WEAPONS = ["Rifle", "Pistol", "Shotgun", "Rocket launcher", "Grenade", "Knife"]
 
 # ---------------------------------------------------------------------------------- operations
 
+# The mall roof's stairwell: an opening over the hall (x 48..74, z 23..31) and a ramp down it,
+# from the roof's height at its west end to the floor at its east end.
+WELL_X, WELL_Z = (48, 74), (23, 31)
+RAMP_TOP, RAMP_BOTTOM = (50, 6.3, 27), (72, 0, 27)
+
+
+
 # Where things stand in the town (x, y, z); headings in degrees (0 looks along +z, 90 along +x).
 OPERATIONS = [
     {"name": "Drop Zone", "brief": "Jump over the ball field, land in the ring, then clear the quarry range.",
@@ -68,7 +76,7 @@ OPERATIONS = [
          {"character": "Hostage2", "at": (60, 0, 50)},
          {"character": "Hostage3", "at": (84, 0, 28)},
          {"kind": "RescueLevelTask", "name": "Hostages", "body": "FPS", "start": (60, 1, 14),
-          "hostages": ["Hostage1", "Hostage2", "Hostage3"], "exit": (60, 0, 12)},
+          "hostages": ["Hostage1", "Hostage2", "Hostage3"], "exit": (60, 0, 12), "way_down": [RAMP_TOP, RAMP_BOTTOM]},
      ]},
     {"name": "Radio Silence", "brief": "Drive the truck up the ridge road and destroy the jammer.",
      "tasks": [
@@ -82,13 +90,13 @@ OPERATIONS = [
          {"kind": "ParachuteLanding", "name": "Farm", "from": (200, 60), "ring": (245, 0, 104), "ring_size": 14},
          {"kind": "ShootingLevelTask", "name": "Barn", "body": "FPS", "start": (245, 1, 104),
           "targets": [("dummy", (262, 0, 118)), ("dummy", (266, 0, 118)), ("gas", (270, 0, 118))]},
-         {"character": "Farmer", "at": (232, 0, 128)},
+         {"character": "Farmer", "at": (236, 0, 118)},
          {"kind": "RescueLevelTask", "name": "Farmer", "body": "FPS", "start": (245, 1, 110),
           "hostages": ["Farmer"], "exit": (232, 0, 114)},
          {"kind": "RocketLevelTask", "name": "Barricade", "body": "FPS", "start": (0, 1, -100),
           "targets": [("barricade", (0, 0, -126))]},
          {"kind": "DrivingLevelTask", "name": "OutOfTown", "body": "Jeep1", "start": (0, 1, -112), "heading": 180,
-          "destination": (-200, 0, -200)},
+          "destination": (0, 0, -200)},
      ]},
 ]
 
@@ -198,6 +206,8 @@ def task_object(n, t, next_task):
         for h in t["hostages"]:
             children.append(g.obj("Reach" + h, None, [g.comp("RescueTrigger", radius=2.5,
                                                                 hostage=f"{level_path(n)}/{h}")]))
+        if "way_down" in t:  # where the stairs are, top first
+            children.append(g.obj("WayDown", children=[g.obj(f"Step{i}", p) for i, p in enumerate(t["way_down"])]))
         children.append(g.obj("Exit", t["exit"], [g.comp("RescueExit", radius=3)],
                               children=[ring_marker("Marker", (0, 0.05, 0), 3)]))
     else:
@@ -415,8 +425,21 @@ def outcome_panels():
 # ---------------------------------------------------------------------------------- the scene
 
 def mall_roof():
-    """The mall's flat roof, for the landing on it (the ten levels walk in under the open sky)."""
-    return g.solid("MallRoof", (60, 6.15, 38), (60.6, 0.3, 36.6), "#2a2d33")
+    """The mall's flat roof, for the landing on it (the ten levels walk in under the open sky),
+    with a stairwell down into the hall."""
+    y, t, color = 6.15, 0.3, "#2a2d33"
+    x0, x1, z0, z1 = 29.7, 90.3, 19.7, 56.3
+
+    def slab(name, xa, xb, za, zb):
+        return g.solid(name, ((xa + xb) / 2, y, (za + zb) / 2), (xb - xa, t, zb - za), color)
+    (wx0, wx1), (wz0, wz1) = WELL_X, WELL_Z
+    (tx, ty, tz), (bx, by, _) = RAMP_TOP, RAMP_BOTTOM
+    run, rise = bx - tx, ty - by
+    ramp = g.solid("Ramp", ((tx + bx) / 2, (ty + by) / 2 - 0.15, tz), (math.hypot(run, rise), 0.3, wz1 - wz0 - 1),
+                   "#3a3d44", rot=(0, 0, -math.degrees(math.atan2(rise, run))))
+    return g.obj("MallRoof", children=[
+        slab("North", x0, x1, wz1, z1), slab("South", x0, x1, z0, wz0),
+        slab("West", x0, wx0, wz0, wz1), slab("East", wx1, x1, wz0, wz1), ramp])
 
 
 def gameplay():
