@@ -146,7 +146,7 @@ Sequence ConfigurationHandler::processingAdNetworkData() {
 
 void ConfigurationHandler::DisplayData() {
   if (JSONstring.empty()) {
-    settingDefaultData();
+    fall_back("the configuration document is empty");
     return;
   }
   try {
