@@ -48,25 +48,25 @@ class JsonReader {
       const bool object = top.kind_ == JsonValue::Kind::object;
       const char close = object ? '}' : ']';
       skip_ws();
-      if (i_ >= t_.size()) return fail(object ? "the object is not closed" : "the array is not closed");
+      if (i_ >= t_.size()) return fail(object ? "the object is not closed" : "the array is not closed", false);
       if (t_[i_] == close) {
         ++i_;
         close_top();
         continue;
       }
       if (!fresh_) {
-        if (t_[i_] != ',') return fail(object ? "expected ',' or '}'" : "expected ',' or ']'");
+        if (t_[i_] != ',') return fail(object ? "expected ',' or '}'" : "expected ',' or ']'", false);
         ++i_;
         skip_ws();
       }
       fresh_ = false;
       JsonValue* slot;
       if (object) {
-        if (i_ >= t_.size() || t_[i_] != '"') return fail("expected a key in double quotes");
+        if (i_ >= t_.size() || t_[i_] != '"') return fail("expected a key in double quotes", false);
         std::string key;
         if (!string(key)) return false;
         skip_ws();
-        if (i_ >= t_.size() || t_[i_] != ':') return fail("expected ':' after the key");
+        if (i_ >= t_.size() || t_[i_] != ':') return fail("expected ':' after the key", false);
         ++i_;
         skip_ws();
         top.members_.emplace_back(std::move(key), JsonValue());
@@ -361,22 +361,27 @@ class JsonReader {
     return buf;
   }
 
-  // The key the failing value belongs to, if any ("\"seconds\"").
+  // The innermost key the failing value sits under, if any ("key \"seconds\": ").
   std::string key_here() const {
-    if (stack_.empty()) return {};
-    const JsonValue& top = *stack_.back();
-    if (top.kind_ != JsonValue::Kind::object || top.members_.empty() || fresh_) return {};
-    std::string k = top.members_.back().first.substr(0, 60);
+    const JsonValue* holder = nullptr;
+    for (size_t k = stack_.size(); k-- > 0 && !holder;) {
+      const JsonValue& c = *stack_[k];
+      const bool empty_top = k + 1 == stack_.size() && fresh_;
+      if (c.kind_ == JsonValue::Kind::object && !c.members_.empty() && !empty_top) holder = &c;
+    }
+    if (!holder) return {};
+    std::string k = holder->members_.back().first.substr(0, 60);
     for (char& c : k)
       if ((unsigned char)c < 0x20) c = '?';
     return "key \"" + k + "\": ";
   }
 
-  bool fail(std::string what) {
+  // `at_value`: the failure is inside a value, so the key it belongs to is named.
+  bool fail(std::string what, bool at_value = true) {
     if (!ok_) return false;
     ok_ = false;
     size_t col = (i_ >= line_start_ ? i_ - line_start_ : 0) + 1;
-    error_ = "line " + std::to_string(line_) + ", column " + std::to_string(col) + ": " + key_here() + what;
+    error_ = "line " + std::to_string(line_) + ", column " + std::to_string(col) + ": " + (at_value ? key_here() : "") + what;
     return false;
   }
 
