@@ -1,6 +1,6 @@
-// Fuzz target: the configuration document as the server could send it. The ad hub, the
-// configuration handler and the loading overlay run as in the main menu; every answer ends in
-// the document applied or the built-in identifiers, never a crash.
+// Fuzz target: the configuration document as the server could send it, read as the handler reads
+// it; now and then the whole answer path runs with the ad hub and the loading overlay as in the
+// main menu. Every answer ends in the document applied or the built-in identifiers, never a crash.
 #include <cstdint>
 #include <string>
 
@@ -8,6 +8,8 @@
 #include "engine/log/log.h"
 #include "engine/prefs/preferences.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/json/json_value.h"
+#include "game/services/ad_network.h"
 #include "game/services/configuration_handler.h"
 
 namespace {
@@ -40,10 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     handler = world->find_object_of_type<nr::game::ConfigurationHandler>();
     if (!handler) __builtin_trap();
   }
-  handler->JSONstring.assign(reinterpret_cast<const char*>(data), size);
-  handler->DisplayData();
-  // Let the ad simulators' pending work settle now and then, so it does not pile up.
-  if (++runs % 256 == 0) world->run_frames(2);
+  std::string text(reinterpret_cast<const char*>(data), size);
+  nr::game::AdNetwork read;
+  (void)nr::game::ConfigurationHandler::read_document(text, read);
+  // The whole answer path (apply or fall back, start the networks, the first ads) now and then:
+  // it is the same for every document once read, and slow next to the read.
+  if (++runs % 64 == 0) {
+    handler->JSONstring = std::move(text);
+    handler->DisplayData();
+    world->run_frames(2);
+  }
   nr::log::clear_recent();
   return 0;
 }

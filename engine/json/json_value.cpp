@@ -26,8 +26,11 @@ ordered_json to_nlohmann(const JsonValue& v) {
       return a;
     }
     case JsonValue::Kind::object: {
+      // Keys are unique already: appended, not looked up (a look-up per key is quadratic).
       ordered_json o = ordered_json::object();
-      for (const auto& [k, e] : v.members()) o[k] = to_nlohmann(e);
+      auto& members = o.get_ref<ordered_json::object_t&>();
+      members.reserve(v.members().size());
+      for (const auto& [k, e] : v.members()) members.emplace_back(k, to_nlohmann(e));
       return o;
     }
   }

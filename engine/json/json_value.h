@@ -81,6 +81,12 @@ class JsonValue {
   const std::vector<Member>& members() const { return members_; }
   const JsonValue* find(std::string_view key) const;
   void set(std::string key, JsonValue v);
+  // Appends a member without looking for the key: for keys known to be new (those of another
+  // object), where set()'s look-up would make building a large object quadratic.
+  void add(std::string key, JsonValue v) {
+    kind_ = Kind::object;
+    members_.emplace_back(std::move(key), std::move(v));
+  }
   bool contains(std::string_view key) const { return find(key) != nullptr; }
 
   bool operator==(const JsonValue& o) const;

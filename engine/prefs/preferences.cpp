@@ -520,7 +520,7 @@ JsonValue Preferences::dump() const {
   JsonValue out = JsonValue::object();
   for (const auto& [key, entry] : values_) {
     if (const int32_t* i = std::get_if<int32_t>(&entry.value)) {
-      out.set(key, JsonValue(*i));
+      out.add(key, JsonValue(*i));
     } else if (const float* f = std::get_if<float>(&entry.value)) {
       // 0.1f shows as 0.1, not as the double 0.10000000149011612.
       double d = *f;
@@ -529,9 +529,9 @@ JsonValue Preferences::dump() const {
         auto end = std::to_chars(buf, buf + sizeof buf, *f).ptr;
         std::from_chars(buf, end, d);
       }
-      out.set(key, JsonValue(d));
+      out.add(key, JsonValue(d));
     } else {
-      out.set(key, JsonValue(std::get<std::string>(entry.value)));
+      out.add(key, JsonValue(std::get<std::string>(entry.value)));
     }
   }
   return out;
