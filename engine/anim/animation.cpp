@@ -13,10 +13,6 @@ namespace nr {
 NR_REGISTER_COMPONENT(Animation)
 
 void Animation::reflect(TypeBuilder<Animation>& t) {
-  t.field("clips", &Animation::clips);
-  t.field("clip", &Animation::clip);
-  t.field("play_automatically", &Animation::play_automatically);
-  t.field("wrap_mode", &Animation::wrap_mode);
   t.op("play", &Animation::op_play);
   t.op("stop", &Animation::op_stop);
   t.op("rewind", &Animation::op_rewind);

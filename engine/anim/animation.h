@@ -44,17 +44,13 @@ namespace nr {
 
 // On any object whose clips the game plays by name (a weapon's "Fire" and "Reload", a camera's
 // "CameraSwitch", a door's swing).
-//   clips               the clips, with what they move (child paths are from this object)
-//   clip                the default clip: what play() without a name and play_automatically play
-//   play_automatically  play the default clip whenever the component becomes active
-//   wrap_mode           the wrap mode of clips whose own is "default"
 class Animation : public Component {
   NR_COMPONENT(Animation, Component)
  public:
-  std::vector<AnimationClip> clips;
-  std::string clip;
-  bool play_automatically = true;
-  WrapMode wrap_mode = WrapMode::once;
+  NR_FIELD(std::vector<AnimationClip>, clips, "the clips, with what they move (child paths are from this object)");
+  NR_FIELD(std::string, clip, "the clip played automatically");
+  NR_FIELD(bool, play_automatically, "play the default clip whenever the component becomes active") = true;
+  NR_FIELD(WrapMode, wrap_mode, "wrap mode of clips that set none") = WrapMode::once;
 
   static void reflect(TypeBuilder<Animation>& t);
 

@@ -12,13 +12,6 @@ float AnimationClip::duration() const {
   return end;
 }
 
-void AnimationClip::describe(RecordBuilder<AnimationClip>& r) {
-  r.field("name", &AnimationClip::name);
-  r.field("length", &AnimationClip::length);
-  r.field("wrap_mode", &AnimationClip::wrap_mode);
-  r.field("tracks", &AnimationClip::tracks);
-}
-
 std::string AnimationClip::check() const {
   if (name.empty()) return "a clip needs a name";
   if (length < 0) return "clip \"" + name + "\" has a negative length";

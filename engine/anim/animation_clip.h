@@ -15,17 +15,17 @@
 namespace nr {
 
 struct AnimationClip {
+  NR_RECORD(AnimationClip)
   static constexpr const char* kTypeName = "animation clip";
 
-  std::string name;
-  float length = 0;  // seconds; 0 takes the last key's time
-  WrapMode wrap_mode = WrapMode::use_default;
-  std::vector<AnimationTrack> tracks;
+  NR_FIELD(std::string, name, "the name play() and cross_fade() know it by");
+  NR_FIELD(float, length, "seconds; 0 takes the last key's time") = 0;
+  NR_FIELD(WrapMode, wrap_mode, "\"once\", \"loop\", \"ping_pong\" or \"clamp_forever\"") = WrapMode::use_default;
+  NR_FIELD(std::vector<AnimationTrack>, tracks, "what the clip moves (none: it only marks time)");
 
   // The clip's length in seconds (its own, or the end of its longest track).
   float duration() const;
 
-  static void describe(RecordBuilder<AnimationClip>& r);
   std::string check() const;
 };
 

@@ -7,13 +7,9 @@
 namespace nr {
 
 struct AnimationKey {
-  float time = 0;   // seconds from the clip's start
-  AnimValue value;  // as many numbers as the track's property takes
-
-  static void reflect(RecordBuilder<AnimationKey>& r) {
-    r.field("time", &AnimationKey::time);
-    r.field("value", &AnimationKey::value);
-  }
+  NR_RECORD(AnimationKey)
+  NR_FIELD(float, time, "seconds from the clip's start") = 0;
+  NR_FIELD(AnimValue, value, "as many numbers as the track's property takes");
 };
 
 }  // namespace nr

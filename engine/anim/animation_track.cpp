@@ -16,13 +16,6 @@ AnimValue AnimationTrack::sample(float t) const {
   return lerp(lo->value, hi->value, f);
 }
 
-void AnimationTrack::describe(RecordBuilder<AnimationTrack>& r) {
-  r.field("path", &AnimationTrack::path);
-  r.field("property", &AnimationTrack::property);
-  r.field("name", &AnimationTrack::name);
-  r.field("keys", &AnimationTrack::keys);
-}
-
 std::string AnimationTrack::check() const {
   if (int(property) < 0 || int(property) > int(AnimatedProperty::value)) return "unknown property";
   if (keys.empty()) return "a track needs at least one key";

@@ -17,18 +17,20 @@
 namespace nr {
 
 struct AnimationTrack {
+  NR_RECORD(AnimationTrack)
   static constexpr const char* kTypeName = "animation track";
 
-  std::string path;  // child of the Animation's object ("Hinge/Door"); empty: that object itself
-  AnimatedProperty property = AnimatedProperty::local_position;
-  std::string name;                // colour or value name for color, color_alpha and value ("" = main colour)
-  std::vector<AnimationKey> keys;  // in time order, at least one
+  NR_FIELD(std::string, path, "child of the Animation's object (\"Hinge/Door\"); empty: that object itself");
+  NR_FIELD(AnimatedProperty, property,
+           "what it moves: \"local_position\", \"local_rotation\", \"color\", \"color_alpha\", \"value\", ...") =
+      AnimatedProperty::local_position;
+  NR_FIELD(std::string, name, "colour or value name for color, color_alpha and value (\"\" = main colour)");
+  NR_FIELD(std::vector<AnimationKey>, keys, "in time order, at least one");
 
   // The value at `t` seconds: the first key's before it, the last key's after it.
   AnimValue sample(float t) const;
   float end_time() const { return keys.empty() ? 0.0f : keys.back().time; }
 
-  static void describe(RecordBuilder<AnimationTrack>& r);
   std::string check() const;
 };
 

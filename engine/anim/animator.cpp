@@ -38,10 +38,6 @@ AnimatorParameterType type_of(MotionKind k) {
 }  // namespace
 
 void Animator::reflect(TypeBuilder<Animator>& t) {
-  t.field("parameters", &Animator::parameters);
-  t.field("motions", &Animator::motions);
-  t.field("speed", &Animator::speed);
-  t.field("unscaled_time", &Animator::unscaled_time);
   t.op("set_trigger", &Animator::op_set_trigger);
   t.op("reset_trigger", &Animator::op_reset_trigger);
   t.op("set_bool_on", &Animator::op_set_bool_on);

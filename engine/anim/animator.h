@@ -32,17 +32,14 @@
 namespace nr {
 
 // On a door, a fade overlay, or any object whose look follows a few named values.
-//   parameters     declared parameters and their starting values (motions declare theirs too)
-//   motions        what the parameters move, on this object or its children
-//   speed          multiplies the time every motion takes (2 runs them twice as fast)
-//   unscaled_time  motions run on unscaled time, so they go on while the game is paused
 class Animator : public Component {
   NR_COMPONENT(Animator, Component)
  public:
-  std::vector<AnimatorParameter> parameters;
-  std::vector<AnimatorMotion> motions;
-  float speed = 1;
-  bool unscaled_time = false;
+  NR_FIELD(std::vector<AnimatorParameter>, parameters,
+           "the declared parameters (motions add one per parameter they name)");
+  NR_FIELD(std::vector<AnimatorMotion>, motions, "what the parameters move");
+  NR_FIELD(float, speed, "multiplies the time every motion takes (2 runs them twice as fast)") = 1;
+  NR_FIELD(bool, unscaled_time, "motions advance by real time, through pauses") = false;
 
   static void reflect(TypeBuilder<Animator>& t);
 

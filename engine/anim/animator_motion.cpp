@@ -18,19 +18,6 @@ bool AnimatorMotion::is_on(float value) const {
   }
 }
 
-void AnimatorMotion::describe(RecordBuilder<AnimatorMotion>& r) {
-  r.field("parameter", &AnimatorMotion::parameter);
-  r.field("kind", &AnimatorMotion::kind);
-  r.field("target", &AnimatorMotion::target);
-  r.field("property", &AnimatorMotion::property);
-  r.field("name", &AnimatorMotion::name);
-  r.field("off", &AnimatorMotion::off);
-  r.field("on", &AnimatorMotion::on);
-  r.field("duration", &AnimatorMotion::duration);
-  r.field("compare", &AnimatorMotion::compare);
-  r.field("threshold", &AnimatorMotion::threshold);
-}
-
 std::string AnimatorMotion::check() const {
   if (int(kind) < 0 || int(kind) > int(MotionKind::enable)) return "unknown motion kind";
   if (int(property) < 0 || int(property) > int(AnimatedProperty::value)) return "unknown property";

@@ -53,23 +53,24 @@ struct EnumNames<MotionCompare> {
 };
 
 struct AnimatorMotion {
+  NR_RECORD(AnimatorMotion)
   static constexpr const char* kTypeName = "animator motion";
 
-  std::string parameter;  // not used by "enable"
-  MotionKind kind = MotionKind::boolean;
-  Ref<GameObject> target;  // the object moved; empty: the Animator's own object
-  AnimatedProperty property = AnimatedProperty::local_rotation;
-  std::string name;  // colour or value name for color, color_alpha and value ("" = main colour)
-  AnimValue off;
-  AnimValue on;
-  float duration = 1;  // seconds from off to on; 0 jumps
-  MotionCompare compare = MotionCompare::greater;
-  float threshold = 0;
+  NR_FIELD(std::string, parameter, "not used by \"enable\"");
+  NR_FIELD(MotionKind, kind, "\"bool\", \"int\", \"float\", \"trigger\" or \"enable\"") = MotionKind::boolean;
+  NR_FIELD(Ref<GameObject>, target, "the object moved; empty: the Animator's own object");
+  NR_FIELD(AnimatedProperty, property, "what it moves: \"local_position\", \"local_rotation\", \"color_alpha\", ...") =
+      AnimatedProperty::local_rotation;
+  NR_FIELD(std::string, name, "colour or value name for color, color_alpha and value (\"\" = main colour)");
+  NR_FIELD(AnimValue, off, "the value at progress 0");
+  NR_FIELD(AnimValue, on, "the value at progress 1");
+  NR_FIELD(float, duration, "seconds from off to on; 0 jumps") = 1;
+  NR_FIELD(MotionCompare, compare, "int and float: how the parameter compares with threshold") = MotionCompare::greater;
+  NR_FIELD(float, threshold, "int and float: the value the parameter compares with") = 0;
 
   // Whether an int or float parameter's value counts as "on".
   bool is_on(float value) const;
 
-  static void describe(RecordBuilder<AnimatorMotion>& r);
   std::string check() const;
 };
 

@@ -27,15 +27,10 @@ struct EnumNames<AnimatorParameterType> {
 };
 
 struct AnimatorParameter {
-  std::string name;
-  AnimatorParameterType type = AnimatorParameterType::boolean;
-  AnimValue initial{0.0f};  // "default" in data: a number, or true/false
-
-  static void reflect(RecordBuilder<AnimatorParameter>& r) {
-    r.field("name", &AnimatorParameter::name);
-    r.field("type", &AnimatorParameter::type);
-    r.field("default", &AnimatorParameter::initial);
-  }
+  NR_RECORD(AnimatorParameter)
+  NR_FIELD(std::string, name, "the name game code sets it by");
+  NR_FIELD(AnimatorParameterType, type, "\"bool\", \"int\", \"float\" or \"trigger\"") = AnimatorParameterType::boolean;
+  NR_FIELD_AS("default", AnimValue, initial, "\"default\" in data: a number, or true/false"){0.0f};
 };
 
 }  // namespace nr

@@ -1,6 +1,7 @@
 // CheckedRecordTraits: scene data for a record whose values must agree with each other (a
-// track's keys in time order and of the property's width). The record lists its fields in
-// describe() and says what is wrong in check(); a problem is a load error naming the field.
+// track's keys in time order and of the property's width). The record declares its fields
+// (NR_RECORD, NR_FIELD) and says what is wrong in check(); a problem is a load error naming the
+// field.
 #pragma once
 
 #include <string>
@@ -13,15 +14,7 @@ namespace nr {
 
 template <class R>
 struct CheckedRecordTraits {
-  static const std::vector<FieldInfo>& fields() {
-    static const std::vector<FieldInfo> f = [] {
-      std::vector<FieldInfo> out;
-      RecordBuilder<R> b(out);
-      R::describe(b);
-      return out;
-    }();
-    return f;
-  }
+  static const std::vector<FieldInfo>& fields() { return record_fields<R>(); }
   static std::string type_name() { return R::kTypeName; }
   static void load(R& v, const JsonValue& j, LoadContext& ctx) {
     if (!j.is_object()) return ctx.error(std::string("expected an object, got ") + j.kind_name());

@@ -14,17 +14,6 @@ namespace nr {
 NR_REGISTER_COMPONENT(AudioSource)
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
-  t.field("clip", &AudioSource::clip_);
-  t.field("volume", &AudioSource::volume_);
-  t.field("pitch", &AudioSource::pitch_);
-  t.field("loop", &AudioSource::loop_);
-  t.field("mute", &AudioSource::mute_);
-  t.field("play_on_awake", &AudioSource::play_on_awake_);
-  t.field("pan_stereo", &AudioSource::pan_stereo_);
-  t.field("spatial_blend", &AudioSource::spatial_blend_);
-  t.field("min_distance", &AudioSource::min_distance_);
-  t.field("max_distance", &AudioSource::max_distance_);
-  t.field("velocity_update_mode", &AudioSource::velocity_update_);
   t.op("play", &AudioSource::play);
   t.op("stop", &AudioSource::stop);
   t.op("pause", &AudioSource::pause);

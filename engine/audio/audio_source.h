@@ -2,14 +2,6 @@
 // pan and 3D placement, one-shots over the clip and starts scheduled on the audio clock. The
 // rules it follows are written down in audio_system.h.
 //
-// Scene data (designer-set fields):
-//   clip           the clip's name ("engine_loop"), or null
-//   volume         0..1, 1                  pitch          -3..3, 1
-//   loop           false                    mute           false
-//   play_on_awake  true: the clip starts whenever the source becomes active
-//   pan_stereo     -1 (left) .. 1 (right), 0
-//   spatial_blend  0 plain stereo .. 1 placed by position, 0
-//   min_distance   1, max_distance 500: full volume up to min, 1/distance roll-off until max
 // Values out of range are clamped when the source is created, with a warning naming the field.
 #pragma once
 
@@ -112,17 +104,18 @@ class AudioSource : public Component {
   const AudioClip* resolve(const ClipRef& c) const;
 
   // Designer-set.
-  ClipRef clip_;
-  float volume_ = 1;
-  float pitch_ = 1;
-  bool loop_ = false;
-  bool mute_ = false;
-  bool play_on_awake_ = true;
-  float pan_stereo_ = 0;
-  float spatial_blend_ = 0;
-  float min_distance_ = 1;
-  float max_distance_ = 500;
-  AudioVelocityUpdate velocity_update_ = AudioVelocityUpdate::automatic;
+  NR_FIELD_AS("clip", ClipRef, clip_, "the clip's name (\"engine_loop\"), or null");
+  NR_FIELD_AS("volume", float, volume_, "0..1") = 1;
+  NR_FIELD_AS("pitch", float, pitch_, "-3..3") = 1;
+  NR_FIELD_AS("loop", bool, loop_, "the clip starts over when it ends") = false;
+  NR_FIELD_AS("mute", bool, mute_, "silent while set, playing on") = false;
+  NR_FIELD_AS("play_on_awake", bool, play_on_awake_, "the clip starts whenever the source becomes active") = true;
+  NR_FIELD_AS("pan_stereo", float, pan_stereo_, "-1 (left) .. 1 (right), 0") = 0;
+  NR_FIELD_AS("spatial_blend", float, spatial_blend_, "0 plain stereo .. 1 placed by position, 0") = 0;
+  NR_FIELD_AS("min_distance", float, min_distance_, "full volume up to this distance") = 1;
+  NR_FIELD_AS("max_distance", float, max_distance_, "1/distance roll-off ends here") = 500;
+  NR_FIELD_AS("velocity_update_mode", AudioVelocityUpdate, velocity_update_,
+              "how the source's velocity is measured for the Doppler shift") = AudioVelocityUpdate::automatic;
 
   // Run-time.
   AudioSystem* system_ = nullptr;  // the world's service; it outlives every component

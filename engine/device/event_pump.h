@@ -44,6 +44,7 @@ class EventPump {
   void poll(int wait_ms = 0);
 
   void set_pause_button(PauseButtonSource source) { pause_button_ = std::move(source); }
+  const PauseButtonSource& pause_button() const { return pause_button_; }
   // What Escape does: a tap on the pause button when it is on screen and takes taps. True when
   // it was pressed.
   bool press_pause();

@@ -105,6 +105,22 @@ SpriteShape UiGeometry::shape_of(const Sprite& sprite) {
   return s;
 }
 
+void UiGeometry::add_picture(const std::string& name, int texture) {
+  picture_names_[name] = texture;
+  pictures_.clear();
+}
+
+int UiGeometry::picture_of(const Sprite& sprite) {
+  if (picture_names_.empty()) return -1;
+  const std::string* key = &sprite.name();
+  auto it = pictures_.find(key);
+  if (it != pictures_.end()) return it->second;
+  auto named = picture_names_.find(sprite.name());
+  const int t = named == picture_names_.end() ? -1 : named->second;
+  pictures_.emplace(key, t);
+  return t;
+}
+
 void UiGeometry::add_image(const Image& image, const Rect& rect_in, float scale) {
   const Color c = image.draw_color();
   if (!(c.a > 0.001f)) return;
@@ -112,7 +128,9 @@ void UiGeometry::add_image(const Image& image, const Rect& rect_in, float scale)
   Rect r = rect_in;
   int texture = kWhite;
   bool panel = false;
-  if (sprite) {
+  if (const int picture = sprite ? picture_of(sprite) : -1; picture >= 0) {
+    texture = picture;
+  } else if (sprite) {
     const SpriteShape shape = shape_of(sprite);
     texture = kSprites + int(shape);
     panel = shape == SpriteShape::panel;

@@ -7,8 +7,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(BoxCollider)
 
-void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) { t.field("size", &BoxCollider::size_); }
-
 void BoxCollider::set_size(Vec3 s) {
   if (!(s.x > 0 && s.y > 0 && s.z > 0) || !s.is_finite()) {
     log::warn("{} (BoxCollider): size [{}, {}, {}] ignored: every edge must be above 0", object().path(), s.x, s.y,

@@ -1,7 +1,4 @@
 // BoxCollider: a box around the collider's centre.
-//
-// Scene data (besides the fields of every collider, see collider.h):
-//   "size"  [1, 1, 1]: edge lengths along the object's x, y and z, each above 0
 #pragma once
 
 #include "engine/physics/collider.h"
@@ -16,10 +13,9 @@ class BoxCollider : public Collider {
   // Every edge must be above 0 and finite; anything else is refused with a warning.
   void set_size(Vec3 size);
   Shape shape() const override;
-  static void reflect(TypeBuilder<BoxCollider>& t);
 
  private:
-  Positive<Vec3> size_{{1, 1, 1}};
+  NR_FIELD_AS("size", Positive<Vec3>, size_, "edge lengths along the object's x, y and z, each above 0"){{1, 1, 1}};
 };
 
 }  // namespace nr

@@ -31,12 +31,6 @@ JsonValue FieldTraits<CapsuleDirection>::save(const CapsuleDirection& v) {
   return JsonValue(v == CapsuleDirection::x ? "x" : v == CapsuleDirection::y ? "y" : "z");
 }
 
-void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
-  t.field("radius", &CapsuleCollider::radius_);
-  t.field("height", &CapsuleCollider::height_);
-  t.field("direction", &CapsuleCollider::direction_);
-}
-
 void CapsuleCollider::set_radius(float r) {
   if (!(r > 0) || !std::isfinite(r)) {
     log::warn("{} (CapsuleCollider): radius {} ignored: it must be above 0", object().path(), r);

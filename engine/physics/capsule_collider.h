@@ -1,10 +1,5 @@
 // CapsuleCollider: a cylinder with round ends around the collider's centre, the shape of the
 // walking player. A height below twice the radius makes it a ball.
-//
-// Scene data (besides the fields of every collider, see collider.h):
-//   "radius"     0.5, above 0
-//   "height"     2, above 0: end to end, the round ends included
-//   "direction"  "y" (or 1); "x" (0) or "z" (2): the object axis it lies along
 #pragma once
 
 #include <string>
@@ -34,12 +29,12 @@ class CapsuleCollider : public Collider {
   CapsuleDirection direction() const { return direction_; }
   void set_direction(CapsuleDirection d);
   Shape shape() const override;
-  static void reflect(TypeBuilder<CapsuleCollider>& t);
 
  private:
-  Positive<float> radius_{0.5f};
-  Positive<float> height_{2.0f};
-  CapsuleDirection direction_ = CapsuleDirection::y;
+  NR_FIELD_AS("radius", Positive<float>, radius_, "above 0"){0.5f};
+  NR_FIELD_AS("height", Positive<float>, height_, "above 0: end to end, the round ends included"){2.0f};
+  NR_FIELD_AS("direction", CapsuleDirection, direction_,
+              "\"y\" (or 1); \"x\" (0) or \"z\" (2): the object axis it lies along") = CapsuleDirection::y;
 };
 
 }  // namespace nr

@@ -12,13 +12,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(Collider)
 
-void Collider::reflect(TypeBuilder<Collider>& t) {
-  t.field("is_trigger", &Collider::is_trigger_);
-  t.field("center", &Collider::center_);
-  t.field("friction", &Collider::friction_);
-  t.field("bounciness", &Collider::bounciness_);
-}
-
 Collider::~Collider() {
   if (physics_) physics_->leave(*this);
 }

@@ -4,12 +4,7 @@
 // collider (is_trigger) stops nothing: it reports colliders entering and leaving it (the rules
 // are in physics_world.h).
 //
-// Scene data (every collider):
-//   "enabled"     (the component's flag) false: the shape is out of the physics world
-//   "is_trigger"  false; true: a trigger volume
-//   "center"      [0, 0, 0]: the shape's centre in the object's own axes, scaled with it
-//   "friction"    0.6 (0 or more), "bounciness" 0 (0..1): the surface; two touching surfaces
-//                 use the average of theirs
+// The component's "enabled" flag false takes the shape out of the physics world.
 // Sizes are scaled by the object's world scale (its absolute value).
 #pragma once
 
@@ -61,8 +56,6 @@ class Collider : public Component {
   // physics).
   bool in_world() const { return rec_ != nullptr; }
 
-  static void reflect(TypeBuilder<Collider>& t);
-
   void on_enable() override;
   void on_disable() override;
   ~Collider() override;
@@ -78,10 +71,10 @@ class Collider : public Component {
   friend struct PhysicsWorld::Impl;
   physics_detail::ColliderRec* rec_ = nullptr;
   PhysicsWorld* physics_ = nullptr;
-  bool is_trigger_ = false;
-  Vec3 center_{};
-  float friction_ = 0.6f;
-  float bounciness_ = 0;
+  NR_FIELD_AS("is_trigger", bool, is_trigger_, "true: a trigger volume") = false;
+  NR_FIELD_AS("center", Vec3, center_, "the shape's centre in the object's own axes, scaled with it"){};
+  NR_FIELD_AS("friction", float, friction_, "0 or more (default 0.6); touching surfaces average theirs") = 0.6f;
+  NR_FIELD_AS("bounciness", float, bounciness_, "0..1") = 0;
 };
 
 }  // namespace nr

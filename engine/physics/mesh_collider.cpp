@@ -7,11 +7,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(MeshCollider)
 
-void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) {
-  t.field("mesh", &MeshCollider::mesh_);
-  t.field("convex", &MeshCollider::convex_);
-}
-
 void MeshCollider::set_mesh(TriangleMesh mesh) {
   if (mesh.empty()) {
     log::warn("{} (MeshCollider): an empty mesh takes it out of the physics world", object().path());

@@ -2,9 +2,6 @@
 // for ground, ramps and walls. A static mesh collides with its triangles; on a rigid body (or
 // with "convex") its convex hull is used, since moving bodies need closed convex shapes.
 //
-// Scene data (besides the fields of every collider, see collider.h):
-//   "mesh"    required: "Cube", "Plane", "Quad", or {"vertices": [...], "triangles": [...]}
-//   "convex"  false: true uses the mesh's convex hull
 // `--check` reports a mesh collider whose mesh is not set.
 #pragma once
 
@@ -22,12 +19,12 @@ class MeshCollider : public Collider {
   bool convex() const { return convex_; }
   void set_convex(bool convex);
   Shape shape() const override;
-  static void reflect(TypeBuilder<MeshCollider>& t);
   void check_data(std::vector<std::string>& problems) const override;
 
  private:
-  TriangleMesh mesh_;
-  bool convex_ = false;
+  NR_FIELD_AS("mesh", TriangleMesh, mesh_,
+              "required: \"Cube\", \"Plane\", \"Quad\", or {\"vertices\": [...], \"triangles\": [...]}");
+  NR_FIELD_AS("convex", bool, convex_, "true uses the mesh's convex hull") = false;
 };
 
 }  // namespace nr

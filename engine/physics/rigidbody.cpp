@@ -14,14 +14,6 @@ namespace nr {
 NR_REGISTER_COMPONENT(Rigidbody)
 
 void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
-  t.field("mass", &Rigidbody::mass_);
-  t.field("drag", &Rigidbody::drag_);
-  t.field("angular_drag", &Rigidbody::angular_drag_);
-  t.field("use_gravity", &Rigidbody::use_gravity_);
-  t.field("is_kinematic", &Rigidbody::is_kinematic_);
-  t.field("max_angular_velocity", &Rigidbody::max_angular_velocity_);
-  t.field("freeze_rotation", &Rigidbody::freeze_rotation_);
-  t.field("constraints", &Rigidbody::constraints_);
   t.op("wake_up", &Rigidbody::wake_up);
   t.op("set_is_kinematic", &Rigidbody::set_is_kinematic);
   t.op("set_use_gravity", &Rigidbody::set_use_gravity);

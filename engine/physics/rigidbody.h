@@ -3,17 +3,6 @@
 // kinematic body is moved only by code (its transform, move_position) and pushes dynamic
 // bodies without being pushed.
 //
-// Scene data:
-//   "mass"                  1, above 0
-//   "drag"                  0 (0 or more): slows the body's motion, per second
-//   "angular_drag"          0.05 (0 or more): slows its spin
-//   "use_gravity"           true
-//   "is_kinematic"          false
-//   "max_angular_velocity"  7 radians per second (0 or more)
-//   "freeze_rotation"       false: true keeps it upright (the walking player)
-//   "constraints"           0: the common engine's freeze bits, added up: 2, 4, 8 position x, y, z;
-//                           16, 32, 64 rotation x, y, z
-//
 // Rules:
 // - Forces wait for the next physics step. force is newtons over one step, acceleration ignores
 //   the mass, impulse is newton-seconds, velocity_change ignores the mass; all at once.
@@ -124,14 +113,16 @@ class Rigidbody : public Component {
   physics_detail::BodyRec* rec_ = nullptr;
   PhysicsWorld* physics_ = nullptr;
 
-  Positive<float> mass_{1.0f};
-  float drag_ = 0;
-  float angular_drag_ = 0.05f;
-  bool use_gravity_ = true;
-  bool is_kinematic_ = false;
-  float max_angular_velocity_ = 7;
-  bool freeze_rotation_ = false;
-  uint32_t constraints_ = 0;
+  NR_FIELD_AS("mass", Positive<float>, mass_, "above 0"){1.0f};
+  NR_FIELD_AS("drag", float, drag_, "0 (0 or more): slows the body's motion, per second") = 0;
+  NR_FIELD_AS("angular_drag", float, angular_drag_, "0.05 (0 or more): slows its spin") = 0.05f;
+  NR_FIELD_AS("use_gravity", bool, use_gravity_, "the world's gravity pulls it") = true;
+  NR_FIELD_AS("is_kinematic", bool, is_kinematic_,
+              "moved only by code; pushes dynamic bodies without being pushed") = false;
+  NR_FIELD_AS("max_angular_velocity", float, max_angular_velocity_, "7 radians per second (0 or more)") = 7;
+  NR_FIELD_AS("freeze_rotation", bool, freeze_rotation_, "true keeps it upright (the walking player)") = false;
+  NR_FIELD_AS("constraints", uint32_t, constraints_,
+              "the common engine's freeze bits, added up: 2, 4, 8 position x, y, z; 16, 32, 64 rotation x, y, z") = 0;
 
   // Motion kept while the body is not in the physics world.
   Vec3 velocity_{};

@@ -9,8 +9,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(SphereCollider)
 
-void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) { t.field("radius", &SphereCollider::radius_); }
-
 void SphereCollider::set_radius(float r) {
   if (!(r > 0) || !std::isfinite(r)) {
     log::warn("{} (SphereCollider): radius {} ignored: it must be above 0", object().path(), r);

@@ -1,11 +1,10 @@
-// TypeBuilder<T>: what a component's static reflect() uses to list its designer-set fields and
-// its named operations. NR_REGISTER_COMPONENT(T) in the component's source builds the TypeInfo
-// and registers the type by name for scene data.
+// TypeBuilder<T>: what collects a component's fields (from the declarations beside its members,
+// engine/reflect/field_decl.h) and its named operations (from its static reflect()).
+// NR_REGISTER_COMPONENT(T) in the component's source builds the TypeInfo and registers the type
+// by name for scene data.
 //
 //   void Timer::reflect(nr::TypeBuilder<Timer>& t) {
-//     t.field("TotalTime", &Timer::TotalTime);
-//     t.field("timerText", &Timer::timerText, nr::Need::required);
-//     t.op("StartTimer", &Timer::StartTimer);
+//     t.op("TimerAgain", &Timer::TimerAgain);
 //   }
 #pragma once
 

@@ -11,16 +11,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(Camera)
 
-void Camera::reflect(TypeBuilder<Camera>& t) {
-  t.field("field_of_view", &Camera::field_of_view);
-  t.field("near_clip", &Camera::near_clip);
-  t.field("far_clip", &Camera::far_clip);
-  t.field("depth", &Camera::depth);
-  t.field("background", &Camera::background);
-  t.field("orthographic", &Camera::orthographic);
-  t.field("orthographic_size", &Camera::orthographic_size);
-}
-
 // Enabled cameras of every world, in the order they were enabled: the main-camera look-up is a
 // walk over a handful of entries, not over the scene.
 std::vector<Camera*>& Camera::enabled_list() {

@@ -14,24 +14,16 @@ namespace nr {
 class World;
 
 // On the player's first-person camera, the vehicle's chase camera, a staged scene's shot.
-//   field_of_view      vertical view angle in degrees (1..179)
-//   near_clip          nearest distance drawn, in units (above 0)
-//   far_clip           farthest distance drawn (beyond near_clip)
-//   depth              cameras draw in rising depth; the highest is drawn last, on top
-//   background         the colour behind everything
-//   orthographic       draw without perspective, orthographic_size units half-height
 class Camera : public Component {
   NR_COMPONENT(Camera, Component)
  public:
-  float field_of_view = 60;
-  float near_clip = 0.3f;
-  float far_clip = 1000;
-  float depth = 0;
-  Color background{0.19f, 0.30f, 0.47f, 1};
-  bool orthographic = false;
-  float orthographic_size = 5;
-
-  static void reflect(TypeBuilder<Camera>& t);
+  NR_FIELD(float, field_of_view, "vertical view angle in degrees") = 60;
+  NR_FIELD(float, near_clip, "nearest distance drawn, in units (above 0)") = 0.3f;
+  NR_FIELD(float, far_clip, "farthest distance drawn") = 1000;
+  NR_FIELD(float, depth, "cameras draw in rising depth; the highest is drawn last, on top") = 0;
+  NR_FIELD(Color, background, "the colour behind everything"){0.19f, 0.30f, 0.47f, 1};
+  NR_FIELD(bool, orthographic, "draws without perspective") = false;
+  NR_FIELD(float, orthographic_size, "half the view's height in units when orthographic") = 5;
 
   // The world's main camera, or null when no enabled camera is on an object tagged "MainCamera".
   static Camera* main(const World& world);

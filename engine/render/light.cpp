@@ -10,14 +10,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(Light)
 
-void Light::reflect(TypeBuilder<Light>& t) {
-  t.field("light_type", &Light::light_type);
-  t.field("color", &Light::color);
-  t.field("intensity", &Light::intensity);
-  t.field("range", &Light::range);
-  t.field("spot_angle", &Light::spot_angle);
-}
-
 void Light::awake() {
   if (int(light_type) < 0 || int(light_type) > int(LightType::spot)) {
     log::warn("{}: Light has an unknown light_type {}; used as a point light", object().path(), int(light_type));

@@ -25,22 +25,16 @@ struct EnumNames<LightType> {
 };
 
 // On the scene's sun, a muzzle flash's light, a torch.
-//   light_type  directional (shines along the object's forward everywhere), point (in all
-//               directions from the object) or spot (a cone along its forward)
-//   color       its colour
-//   intensity   its brightness; 0 or less gives no light
-//   range       how far a point or spot light reaches, in units
-//   spot_angle  a spot light's full cone angle, in degrees
 class Light : public Component, public Animatable {
   NR_COMPONENT(Light, Component)
  public:
-  LightType light_type = LightType::point;
-  Color color = Color::white();
-  float intensity = 1;
-  float range = 10;
-  float spot_angle = 30;
-
-  static void reflect(TypeBuilder<Light>& t);
+  NR_FIELD(LightType, light_type,
+           "directional (shines along the object's forward everywhere), point (in all directions from the object) or "
+           "spot (a cone along its forward)") = LightType::point;
+  NR_FIELD(Color, color, "its colour") = Color::white();
+  NR_FIELD(float, intensity, "its brightness; 0 or less gives no light") = 1;
+  NR_FIELD(float, range, "how far a point or spot light reaches, in units") = 10;
+  NR_FIELD(float, spot_angle, "a spot light's full cone angle, in degrees") = 30;
 
   // The brightness the window uses: `intensity`, never below 0.
   float effective_intensity() const { return intensity > 0 ? intensity : 0.0f; }

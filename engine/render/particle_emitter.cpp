@@ -15,16 +15,6 @@ namespace nr {
 NR_REGISTER_COMPONENT(ParticleEmitter)
 
 void ParticleEmitter::reflect(TypeBuilder<ParticleEmitter>& t) {
-  t.field("emission_rate", &ParticleEmitter::emission_rate);
-  t.field("duration", &ParticleEmitter::duration);
-  t.field("loop", &ParticleEmitter::loop);
-  t.field("play_on_awake", &ParticleEmitter::play_on_awake);
-  t.field("lifetime", &ParticleEmitter::lifetime);
-  t.field("max_particles", &ParticleEmitter::max_particles);
-  t.field("start_speed", &ParticleEmitter::start_speed);
-  t.field("start_size", &ParticleEmitter::start_size);
-  t.field("start_color", &ParticleEmitter::start_color);
-  t.field("spread_angle", &ParticleEmitter::spread_angle);
   t.op("play", &ParticleEmitter::play);
   t.op("stop", &ParticleEmitter::stop);
   t.op("clear", &ParticleEmitter::clear);

@@ -22,29 +22,21 @@
 namespace nr {
 
 // On a smoke puff, a muzzle's smoke, an explosion's sparks; emits along the object's forward.
-//   emission_rate  particles a second while playing
-//   duration       seconds one cycle lasts; with loop it starts over, without it emission ends
-//   loop           keep emitting cycle after cycle
-//   play_on_awake  start playing whenever the object becomes active
-//   lifetime       seconds each particle lives
-//   max_particles  the most alive at once (at most 100000)
-//   start_speed, start_size, start_color  each new particle's speed, size and colour
-//   spread_angle   degrees of the cone new particles leave in (0: straight along forward)
 class ParticleEmitter : public Component {
   NR_COMPONENT(ParticleEmitter, Component)
  public:
   static constexpr int kMaxParticlesCap = 100000;
 
-  float emission_rate = 10;
-  float duration = 5;
-  bool loop = true;
-  bool play_on_awake = true;
-  float lifetime = 1;
-  int max_particles = 1000;
-  float start_speed = 1;
-  float start_size = 0.1f;
-  Color start_color = Color::white();
-  float spread_angle = 0;
+  NR_FIELD(float, emission_rate, "particles a second while playing") = 10;
+  NR_FIELD(float, duration, "seconds one cycle lasts; with loop it starts over, without it emission ends") = 5;
+  NR_FIELD(bool, loop, "keep emitting cycle after cycle") = true;
+  NR_FIELD(bool, play_on_awake, "start playing whenever the object becomes active") = true;
+  NR_FIELD(float, lifetime, "seconds each particle lives") = 1;
+  NR_FIELD(int, max_particles, "the most alive at once (at most 100000)") = 1000;
+  NR_FIELD(float, start_speed, "units per second a particle leaves at") = 1;
+  NR_FIELD(float, start_size, "a new particle's size in units") = 0.1f;
+  NR_FIELD(Color, start_color, "a new particle's colour") = Color::white();
+  NR_FIELD(float, spread_angle, "degrees particles spread from the object's forward") = 0;
 
   static void reflect(TypeBuilder<ParticleEmitter>& t);
 

@@ -11,12 +11,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(PrimitiveMesh)
 
-void PrimitiveMesh::reflect(TypeBuilder<PrimitiveMesh>& t) {
-  t.field("shape", &PrimitiveMesh::shape);
-  t.field("size", &PrimitiveMesh::size);
-  t.field("color", &PrimitiveMesh::color);
-}
-
 void PrimitiveMesh::awake() {
   if (int(shape) < 0 || int(shape) > int(PrimitiveShape::plane)) {
     log::warn("{}: PrimitiveMesh has an unknown shape {}; drawn as a box", object().path(), int(shape));

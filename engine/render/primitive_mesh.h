@@ -27,19 +27,16 @@ struct EnumNames<PrimitiveShape> {
 };
 
 // On any object the window should draw as a simple shape (a crate, a wall, a stand-in car).
-//   shape  box, sphere, capsule, cylinder or plane
-//   size   the box the shape fills, in local units: a sphere's diameters, a capsule's or a
-//          cylinder's width (x, z) and height (y), a plane's width and depth (y unused)
-//   color  its colour; with a Renderer on the object it is multiplied by the renderer's main
-//          material colour, and the shape is drawn only while that renderer is enabled
 class PrimitiveMesh : public Component {
   NR_COMPONENT(PrimitiveMesh, Component)
  public:
-  PrimitiveShape shape = PrimitiveShape::box;
-  Vec3 size{1, 1, 1};
-  Color color = Color::white();
-
-  static void reflect(TypeBuilder<PrimitiveMesh>& t);
+  NR_FIELD(PrimitiveShape, shape, "box, sphere, capsule, cylinder or plane") = PrimitiveShape::box;
+  NR_FIELD(Vec3, size,
+           "the box the shape fills, in local units: a sphere's diameters, a capsule's or a cylinder's width (x, z) "
+           "and height (y), a plane's width and depth (y unused)"){1, 1, 1};
+  NR_FIELD(Color, color,
+           "its colour; with a Renderer on the object it is multiplied by the renderer's main material colour, and the "
+           "shape is drawn only while that renderer is enabled") = Color::white();
 
   // Half of `size`, flat for a plane: the local bounds the window culls and picks with.
   Vec3 half_extents() const;

@@ -5,8 +5,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(Renderer)
 
-void Renderer::reflect(TypeBuilder<Renderer>& t) { t.field("materials", &Renderer::materials); }
-
 void Renderer::set_material(MaterialRef m) {
   if (materials.empty())
     materials.push_back(std::move(m));

@@ -16,14 +16,12 @@
 namespace nr {
 
 // On any visible object: a wall, a weapon model, a muzzle flash, a smoke emitter.
-//   materials  the materials it draws with, each the renderer's own (see Material); the first
-//              is "the material" of the renderer
 class Renderer : public Component, public Animatable {
   NR_COMPONENT(Renderer, Component)
  public:
-  std::vector<MaterialRef> materials;
-
-  static void reflect(TypeBuilder<Renderer>& t);
+  NR_FIELD(std::vector<MaterialRef>, materials,
+           "the materials it draws with, each the renderer's own (see Material); the first is \"the material\" of the "
+           "renderer");
 
   // The first material; null when the renderer has none.
   MaterialRef material() const { return materials.empty() ? nullptr : materials.front(); }

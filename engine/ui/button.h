@@ -1,9 +1,5 @@
 // Button: a widget the player taps; a tap runs its click handlers, in order.
 //
-// Scene data (besides those of every selectable: "interactable", "transition", ...):
-//   "onClick"  the click handlers: [{"target": PATH, "component": TYPE, "operation": NAME,
-//              "argument": VALUE}, ...] (see event_handlers.h)
-//
 // The player's tap arrives through UiSystem (click at a point, or press(button)), which runs the
 // handlers only while the button is interactable and active. invoke_click() runs them as if it
 // had been pressed, whatever its state, for screens that start with a button's choice.
@@ -25,10 +21,11 @@ class Button : public Selectable {
   void invoke_click() { on_click_.invoke(*this, "click"); }
 
   void check_data(std::vector<std::string>& problems) const override { on_click_.check(problems); }
-  static void reflect(TypeBuilder<Button>& t);
 
  private:
-  EventHandlers on_click_{"onClick"};
+  NR_FIELD_AS("onClick", EventHandlers, on_click_,
+              "the click handlers: [{\"target\": PATH, \"component\": TYPE, \"operation\": NAME, \"argument\": VALUE}, "
+              "...] (see event_handlers.h)"){"onClick"};
 };
 
 }  // namespace nr

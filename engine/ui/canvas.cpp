@@ -18,14 +18,6 @@ const std::vector<std::pair<const char*, CanvasScaleMode>>* EnumNames<CanvasScal
   return &n;
 }
 
-void Canvas::reflect(TypeBuilder<Canvas>& t) {
-  t.field("scaleMode", &Canvas::scale_mode_);
-  t.field("referenceResolution", &Canvas::reference_resolution_);
-  t.field("matchWidthOrHeight", &Canvas::match_);
-  t.field("scaleFactor", &Canvas::scale_factor_);
-  t.field("sortingOrder", &Canvas::sorting_order_);
-}
-
 float Canvas::scale_for(Vec2 screen) const {
   if (!(screen.x > 0) || !(screen.y > 0)) return 1;
   if (scale_mode_ == CanvasScaleMode::constant_pixel_size) return scale_factor_ > 0 ? scale_factor_ : 1;

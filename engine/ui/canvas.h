@@ -3,16 +3,6 @@
 // later components on one object, are drawn over earlier ones. Canvases draw by "sortingOrder",
 // then in hierarchy order. A canvas below another canvas is laid out as a plain rectangle of
 // its parent's.
-//
-// Scene data:
-//   "scaleMode"            "ScaleWithScreenSize" (default): canvas units are those of
-//                          "referenceResolution", scaled to the screen; "ConstantPixelSize":
-//                          one canvas unit is "scaleFactor" pixels
-//   "referenceResolution"  [width, height] the screens were designed for (default [800, 600])
-//   "matchWidthOrHeight"   0 scales by the width, 1 by the height, between them a blend (in
-//                          logarithmic terms, as the common engine's canvas scaler does)
-//   "scaleFactor"          pixels per canvas unit in "ConstantPixelSize" mode
-//   "sortingOrder"         higher canvases draw over lower ones
 #pragma once
 
 #include <string>
@@ -56,14 +46,18 @@ class Canvas : public Component {
   void on_enable() override;
   void on_disable() override;
   void check_data(std::vector<std::string>& problems) const override;
-  static void reflect(TypeBuilder<Canvas>& t);
 
  private:
-  CanvasScaleMode scale_mode_ = CanvasScaleMode::scale_with_screen_size;
-  Vec2 reference_resolution_{800, 600};
-  float match_ = 0;
-  float scale_factor_ = 1;
-  int sorting_order_ = 0;
+  NR_FIELD_AS("scaleMode", CanvasScaleMode, scale_mode_,
+              "\"ScaleWithScreenSize\" (default: units of referenceResolution) or \"ConstantPixelSize\"") =
+      CanvasScaleMode::scale_with_screen_size;
+  NR_FIELD_AS("referenceResolution", Vec2, reference_resolution_, "[width, height] the screens were designed for"){800,
+                                                                                                                   600};
+  NR_FIELD_AS("matchWidthOrHeight", float, match_,
+              "0 scales by the width, 1 by the height, between them a blend (in logarithmic terms, as the common "
+              "engine's canvas scaler does)") = 0;
+  NR_FIELD_AS("scaleFactor", float, scale_factor_, "pixels per canvas unit in \"ConstantPixelSize\" mode") = 1;
+  NR_FIELD_AS("sortingOrder", int, sorting_order_, "higher canvases draw over lower ones") = 0;
 };
 
 }  // namespace nr

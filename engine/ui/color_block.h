@@ -9,20 +9,15 @@
 namespace nr {
 
 struct ColorBlock {
-  Color normal_color{1, 1, 1, 1};
-  Color highlighted_color{245 / 255.0f, 245 / 255.0f, 245 / 255.0f, 1};
-  Color pressed_color{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
-  Color disabled_color{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 128 / 255.0f};
-  float color_multiplier = 1;
+  NR_RECORD(ColorBlock)
+  NR_FIELD_AS("normalColor", Color, normal_color, "tint at rest"){1, 1, 1, 1};
+  NR_FIELD_AS("highlightedColor", Color, highlighted_color, "tint under the pointer"){245 / 255.0f, 245 / 255.0f,
+                                                                                      245 / 255.0f, 1};
+  NR_FIELD_AS("pressedColor", Color, pressed_color, "tint while pressed"){200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
+  NR_FIELD_AS("disabledColor", Color, disabled_color, "tint while not interactable"){200 / 255.0f, 200 / 255.0f,
+                                                                                     200 / 255.0f, 128 / 255.0f};
+  NR_FIELD_AS("colorMultiplier", float, color_multiplier, "multiplies the tint (1: as given)") = 1;
   bool operator==(const ColorBlock&) const = default;
-
-  static void reflect(RecordBuilder<ColorBlock>& r) {
-    r.field("normalColor", &ColorBlock::normal_color);
-    r.field("highlightedColor", &ColorBlock::highlighted_color);
-    r.field("pressedColor", &ColorBlock::pressed_color);
-    r.field("disabledColor", &ColorBlock::disabled_color);
-    r.field("colorMultiplier", &ColorBlock::color_multiplier);
-  }
 };
 
 }  // namespace nr

@@ -9,11 +9,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(Graphic)
 
-void Graphic::reflect(TypeBuilder<Graphic>& t) {
-  t.field("color", &Graphic::color_);
-  t.field("raycastTarget", &Graphic::raycast_target_);
-}
-
 RectTransform* Graphic::rect_transform() const { return object().get_component<RectTransform>(); }
 
 Rect Graphic::screen_rect() const { return UiSystem::of(world()).screen_rect_of(object()); }

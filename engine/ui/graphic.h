@@ -1,11 +1,6 @@
 // Graphic: the base of the widgets that draw (text and image): a colour and whether the widget
 // catches the pointer. It is laid out by its object's RectTransform (an object without one fills
 // its parent's rectangle) and drawn in hierarchy order on its canvas.
-//
-// Scene data (on Text and Image):
-//   "color"          the widget's colour, multiplied into the picture or the glyphs
-//   "raycastTarget"  true: taps on it are caught (by a button or slider on it or above it, or
-//                    blocked from whatever lies below); false: taps pass through
 #pragma once
 
 #include "engine/core/component.h"
@@ -39,13 +34,14 @@ class Graphic : public Component {
   // Where it is on screen now, in pixels from the window's top-left corner.
   Rect screen_rect() const;
 
-  static void reflect(TypeBuilder<Graphic>& t);
-
  protected:
-  Color color_ = Color::white();
+  NR_FIELD_AS("color", Color, color_,
+              "the widget's colour, multiplied into the picture or the glyphs") = Color::white();
 
  private:
-  bool raycast_target_ = true;
+  NR_FIELD_AS("raycastTarget", bool, raycast_target_,
+              "taps on it are caught (by a button or slider on it or above it, or blocked from whatever lies below); "
+              "false: taps pass through") = true;
   Color tint_ = Color::white();
 };
 

@@ -24,16 +24,6 @@ const std::vector<std::pair<const char*, FillMethod>>* EnumNames<FillMethod>::na
   return &n;
 }
 
-void Image::reflect(TypeBuilder<Image>& t) {
-  t.field("sprite", &Image::sprite_);
-  t.field("type", &Image::type_);
-  t.field("fillMethod", &Image::fill_method_);
-  t.field("fillAmount", &Image::fill_amount_);
-  t.field("fillOrigin", &Image::fill_origin_);
-  t.field("fillClockwise", &Image::fill_clockwise_);
-  t.field("preserveAspect", &Image::preserve_aspect_);
-}
-
 namespace {
 float clamp01(float f) {
   if (!(f > 0)) return 0;  // NaN as well

@@ -1,16 +1,6 @@
 // Image: a widget that shows a picture (or a plain rectangle of its colour when it has none),
 // optionally filled only in part, as the garage's property bars are.
 //
-// Scene data (besides "color" and "raycastTarget" of every graphic):
-//   "sprite"          the picture's name, or null
-//   "type"            "Simple", "Sliced", "Tiled" or "Filled"; only "Filled" draws a part
-//   "fillMethod"      "Horizontal", "Vertical", "Radial90", "Radial180" or "Radial360"
-//   "fillAmount"      the filled fraction, 0..1 (anything above 1 shows full, below 0 empty)
-//   "fillOrigin"      where the fill starts: 0 left/bottom, 1 right/top (radial: 0..3, a corner
-//                     or side counted from the bottom, counter-clockwise)
-//   "fillClockwise"   radial fills turn clockwise
-//   "preserveAspect"  the picture keeps its proportions inside the rectangle
-//
 // A button's sprite transition shows its state's picture through override_sprite() without
 // touching sprite(), so a screen that sets a button's picture keeps it.
 #pragma once
@@ -63,17 +53,22 @@ class Image : public Graphic {
   void set_preserve_aspect(bool on) { preserve_aspect_ = on; }
 
   void check_data(std::vector<std::string>& problems) const override;
-  static void reflect(TypeBuilder<Image>& t);
 
  private:
-  Sprite sprite_;
+  NR_FIELD_AS("sprite", Sprite, sprite_, "the picture's name, or null");
   Sprite override_sprite_;
-  ImageType type_ = ImageType::simple;
-  FillMethod fill_method_ = FillMethod::horizontal;
-  float fill_amount_ = 1;
-  int fill_origin_ = 0;
-  bool fill_clockwise_ = true;
-  bool preserve_aspect_ = false;
+  NR_FIELD_AS("type", ImageType, type_,
+              "\"Simple\", \"Sliced\", \"Tiled\" or \"Filled\"; only \"Filled\" draws a part") = ImageType::simple;
+  NR_FIELD_AS("fillMethod", FillMethod, fill_method_,
+              "\"Horizontal\", \"Vertical\", \"Radial90\", \"Radial180\" or \"Radial360\"") = FillMethod::horizontal;
+  NR_FIELD_AS("fillAmount", float, fill_amount_,
+              "the filled fraction, 0..1 (anything above 1 shows full, below 0 empty)") = 1;
+  NR_FIELD_AS("fillOrigin", int, fill_origin_,
+              "where the fill starts: 0 left/bottom, 1 right/top (radial: 0..3, a corner or side counted from the "
+              "bottom, counter-clockwise)") = 0;
+  NR_FIELD_AS("fillClockwise", bool, fill_clockwise_, "radial fills turn clockwise") = true;
+  NR_FIELD_AS("preserveAspect", bool, preserve_aspect_,
+              "the picture keeps its proportions inside the rectangle") = false;
 };
 
 }  // namespace nr

@@ -7,14 +7,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(RectTransform)
 
-void RectTransform::reflect(TypeBuilder<RectTransform>& t) {
-  t.field("anchorMin", &RectTransform::anchor_min_);
-  t.field("anchorMax", &RectTransform::anchor_max_);
-  t.field("offsetMin", &RectTransform::offset_min_);
-  t.field("offsetMax", &RectTransform::offset_max_);
-  t.field("pivot", &RectTransform::pivot_);
-}
-
 void RectTransform::set_anchored_position(Vec2 p) {
   Vec2 d = p - anchored_position();
   offset_min_ = offset_min_ + d;

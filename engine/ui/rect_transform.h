@@ -2,14 +2,6 @@
 // its UI. Rectangles are in canvas units with x to the right and y up from the parent's
 // lower-left corner; the canvas turns them into screen pixels.
 //
-// Scene data:
-//   "anchorMin", "anchorMax"  [x, y] fractions (0..1) of the parent's rectangle that the
-//                             lower-left and upper-right corners are pinned to
-//   "offsetMin", "offsetMax"  [x, y] canvas units from those anchor points to the lower-left
-//                             and upper-right corners: offsetMin.x is the left inset,
-//                             offsetMax.x the right inset (negative when it lies inside)
-//   "pivot"                   [x, y] fraction of its own rectangle that it turns and scales
-//                             about, and that anchored_position() places
 // Defaults stretch it over the whole parent: anchors [0, 0] and [1, 1], offsets zero, pivot
 // [0.5, 0.5]. A fixed 200 x 80 button centred 100 units below the parent's centre is anchors
 // [0.5, 0.5], offsetMin [-100, -140], offsetMax [100, -60].
@@ -62,14 +54,18 @@ class RectTransform : public Component {
   Rect screen_rect() const;
 
   void check_data(std::vector<std::string>& problems) const override;
-  static void reflect(TypeBuilder<RectTransform>& t);
 
  private:
-  Vec2 anchor_min_{0, 0};
-  Vec2 anchor_max_{1, 1};
-  Vec2 offset_min_{0, 0};
-  Vec2 offset_max_{0, 0};
-  Vec2 pivot_{0.5f, 0.5f};
+  NR_FIELD_AS("anchorMin", Vec2, anchor_min_,
+              "[x, y] fraction of the parent's rectangle the lower-left corner is pinned to"){0, 0};
+  NR_FIELD_AS("anchorMax", Vec2, anchor_max_,
+              "[x, y] fraction of the parent's rectangle the upper-right corner is pinned to"){1, 1};
+  NR_FIELD_AS("offsetMin", Vec2, offset_min_,
+              "[x, y] canvas units from the lower-left anchor to the lower-left corner (the left and bottom insets)"){
+      0, 0};
+  NR_FIELD_AS("offsetMax", Vec2, offset_max_,
+              "[x, y] canvas units from the upper-right anchor to the upper-right corner (negative: inside)"){0, 0};
+  NR_FIELD_AS("pivot", Vec2, pivot_, "[x, y] fraction of its own rectangle it turns and scales about"){0.5f, 0.5f};
 };
 
 }  // namespace nr

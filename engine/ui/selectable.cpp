@@ -18,14 +18,6 @@ const std::vector<std::pair<const char*, SelectableTransition>>* EnumNames<Selec
 
 Selectable::~Selectable() = default;
 
-void Selectable::reflect(TypeBuilder<Selectable>& t) {
-  t.field("interactable", &Selectable::interactable_);
-  t.field("transition", &Selectable::transition_);
-  t.field("targetGraphic", &Selectable::target_graphic_);
-  t.field("colors", &Selectable::colors_);
-  t.field("spriteState", &Selectable::sprite_state_);
-}
-
 void Selectable::set_interactable(bool on) {
   if (interactable_ == on) return;
   interactable_ = on;

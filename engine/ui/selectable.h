@@ -1,16 +1,6 @@
 // Selectable: the base of the widgets the player works (Button, Slider): whether it can be
 // used now, its state (normal, highlighted under the pointer, pressed, disabled), and how the
 // state shows on its target graphic.
-//
-// Scene data (on Button and Slider):
-//   "interactable"   false: the widget still catches taps (nothing below it gets them) but does
-//                    nothing, and shows its disabled state
-//   "transition"     "None", "ColorTint" (default: tints the target graphic by "colors") or
-//                    "SpriteSwap" (shows the state's picture of "spriteState" on the target image)
-//   "targetGraphic"  the graphic that shows the state; null: the graphic on the widget's object
-//   "colors"         {"normalColor", "highlightedColor", "pressedColor", "disabledColor",
-//                    "colorMultiplier"}
-//   "spriteState"    {"highlightedSprite", "pressedSprite", "disabledSprite"}
 #pragma once
 
 #include <utility>
@@ -57,7 +47,6 @@ class Selectable : public Component {
 
   void on_enable() override;
   void on_disable() override;
-  static void reflect(TypeBuilder<Selectable>& t);
 
  private:
   friend class UiSystem;
@@ -66,11 +55,19 @@ class Selectable : public Component {
   // Shows the current state on the target graphic.
   void apply_state();
 
-  bool interactable_ = true;
-  SelectableTransition transition_ = SelectableTransition::color_tint;
-  Ref<Graphic> target_graphic_;
-  ColorBlock colors_;
-  SpriteState sprite_state_;
+  NR_FIELD_AS(
+      "interactable", bool, interactable_,
+      "the widget still catches taps (nothing below it gets them) but does nothing, and shows its disabled state") =
+      true;
+  NR_FIELD_AS("transition", SelectableTransition, transition_,
+              "how the state shows: \"None\", \"ColorTint\" (by colors) or \"SpriteSwap\" (by spriteState)") =
+      SelectableTransition::color_tint;
+  NR_FIELD_AS("targetGraphic", Ref<Graphic>, target_graphic_,
+              "the graphic that shows the state; null: the graphic on the widget's object");
+  NR_FIELD_AS("colors", ColorBlock, colors_,
+              "{\"normalColor\", \"highlightedColor\", \"pressedColor\", \"disabledColor\", \"colorMultiplier\"}");
+  NR_FIELD_AS("spriteState", SpriteState, sprite_state_,
+              "{\"highlightedSprite\", \"pressedSprite\", \"disabledSprite\"}");
   bool hovered_ = false;
   bool pressed_ = false;
 };

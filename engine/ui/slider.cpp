@@ -21,17 +21,6 @@ const std::vector<std::pair<const char*, SliderDirection>>* EnumNames<SliderDire
   return &n;
 }
 
-void Slider::reflect(TypeBuilder<Slider>& t) {
-  t.field("minValue", &Slider::min_value_);
-  t.field("maxValue", &Slider::max_value_);
-  t.field("wholeNumbers", &Slider::whole_numbers_);
-  t.field("value", &Slider::value_);
-  t.field("direction", &Slider::direction_);
-  t.field("fillRect", &Slider::fill_rect_);
-  t.field("handleRect", &Slider::handle_rect_);
-  t.field("onValueChanged", &Slider::on_value_changed_);
-}
-
 namespace {
 float clamp01(float t) { return t < 0 ? 0 : t > 1 ? 1 : t; }
 }  // namespace

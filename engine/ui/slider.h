@@ -1,17 +1,6 @@
 // Slider: a widget the player drags (or taps) to choose a value between a minimum and a maximum,
 // as the volume and consent sliders are.
 //
-// Scene data (besides those of every selectable: "interactable", "transition", ...):
-//   "minValue", "maxValue"  the range (default 0..1)
-//   "wholeNumbers"          the value is rounded to whole numbers (halves to even)
-//   "value"                 the value it starts with (kept within the range)
-//   "direction"             "LeftToRight" (default), "RightToLeft", "BottomToTop", "TopToBottom"
-//   "fillRect"              the fill's rectangle, stretched from the start to the value (or, on
-//                           a filled image, given the value's fraction as its fill)
-//   "handleRect"            the handle's rectangle, moved to the value
-//   "onValueChanged"        handlers called when the player changes the value; an entry without
-//                           "argument" on an operation that takes a float receives the value
-//
 // Only the player's drag or tap calls the value-changed handlers (UiSystem::drag_slider and the
 // pointer entry points), and only when the value changes. A value set by code — set_value(),
 // a new range — never does; a component that means the change to count calls the handler
@@ -71,7 +60,6 @@ class Slider : public Selectable {
 
   void on_enable() override;
   void check_data(std::vector<std::string>& problems) const override;
-  static void reflect(TypeBuilder<Slider>& t);
 
  private:
   friend class UiSystem;
@@ -86,14 +74,20 @@ class Slider : public Selectable {
     return direction_ == SliderDirection::right_to_left || direction_ == SliderDirection::top_to_bottom;
   }
 
-  float min_value_ = 0;
-  float max_value_ = 1;
-  bool whole_numbers_ = false;
-  float value_ = 0;
-  SliderDirection direction_ = SliderDirection::left_to_right;
-  Ref<RectTransform> fill_rect_;
-  Ref<RectTransform> handle_rect_;
-  EventHandlers on_value_changed_{"onValueChanged", ArgKind::number};
+  NR_FIELD_AS("minValue", float, min_value_, "the lowest value") = 0;
+  NR_FIELD_AS("maxValue", float, max_value_, "the highest value") = 1;
+  NR_FIELD_AS("wholeNumbers", bool, whole_numbers_, "the value is rounded to whole numbers (halves to even)") = false;
+  NR_FIELD_AS("value", float, value_, "the value it starts with (kept within the range)") = 0;
+  NR_FIELD_AS("direction", SliderDirection, direction_,
+              "\"LeftToRight\" (default), \"RightToLeft\", \"BottomToTop\", \"TopToBottom\"") =
+      SliderDirection::left_to_right;
+  NR_FIELD_AS("fillRect", Ref<RectTransform>, fill_rect_,
+              "the fill's rectangle, stretched from the start to the value (or, on a filled image, given the value's "
+              "fraction as its fill)");
+  NR_FIELD_AS("handleRect", Ref<RectTransform>, handle_rect_, "the handle's rectangle, moved to the value");
+  NR_FIELD_AS("onValueChanged", EventHandlers, on_value_changed_,
+              "handlers called when the player changes the value; an entry without \"argument\" on an operation that "
+              "takes a float receives the value"){"onValueChanged", ArgKind::number};
 };
 
 }  // namespace nr

@@ -9,16 +9,12 @@
 namespace nr {
 
 struct SpriteState {
-  Sprite highlighted_sprite;
-  Sprite pressed_sprite;
-  Sprite disabled_sprite;
+  NR_RECORD(SpriteState)
+  NR_FIELD_AS("highlightedSprite", Sprite, highlighted_sprite, "picture under the pointer");
+  NR_FIELD_AS("pressedSprite", Sprite, pressed_sprite, "picture while pressed");
+  NR_FIELD_AS("disabledSprite", Sprite, disabled_sprite,
+              "picture while not interactable (also marks a choice not taken)");
   bool operator==(const SpriteState&) const = default;
-
-  static void reflect(RecordBuilder<SpriteState>& r) {
-    r.field("highlightedSprite", &SpriteState::highlighted_sprite);
-    r.field("pressedSprite", &SpriteState::pressed_sprite);
-    r.field("disabledSprite", &SpriteState::disabled_sprite);
-  }
 };
 
 }  // namespace nr

@@ -13,13 +13,13 @@ namespace nr {
 class StartEvents : public Component {
   NR_COMPONENT(StartEvents, Component)
  public:
-  static void reflect(TypeBuilder<StartEvents>& t);
   void start() override;
   EventHandlers& on_start() { return on_start_; }
   void check_data(std::vector<std::string>& problems) const override { on_start_.check(problems); }
 
  private:
-  EventHandlers on_start_{"onStart"};
+  NR_FIELD_AS("onStart", EventHandlers, on_start_,
+              "handlers called when the object first starts (entries as in onClick)"){"onStart"};
 };
 
 }  // namespace nr

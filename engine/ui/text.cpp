@@ -15,12 +15,6 @@ const std::vector<std::pair<const char*, TextAnchor>>* EnumNames<TextAnchor>::na
   return &n;
 }
 
-void Text::reflect(TypeBuilder<Text>& t) {
-  t.field("text", &Text::text_);
-  t.field("fontSize", &Text::font_size_);
-  t.field("alignment", &Text::alignment_);
-}
-
 void Text::set_text(std::string_view s) {
   if (text_ == s) return;
   text_.assign(s.data(), s.size());

@@ -1,12 +1,5 @@
 // Text: a widget that shows a line or block of text in the game's font.
 //
-// Scene data (besides "color" and "raycastTarget" of every graphic):
-//   "text"       the text shown
-//   "fontSize"   in canvas units (scaled with the canvas)
-//   "alignment"  where the text sits in its rectangle: "UpperLeft", "UpperCenter", "UpperRight",
-//                "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter",
-//                "LowerRight"
-//
 // Screens that change a text every frame (a countdown) write into the widget's own string:
 // set_text() and edit_text() reuse its storage, so once it has grown to the text's length no
 // frame touches the heap. revision() moves on with every change, for the window's glyph cache.
@@ -61,12 +54,14 @@ class Text : public Graphic {
   void set_alignment(TextAnchor a) { alignment_ = a; }
 
   void check_data(std::vector<std::string>& problems) const override;
-  static void reflect(TypeBuilder<Text>& t);
 
  private:
-  std::string text_;
-  int font_size_ = 14;
-  TextAnchor alignment_ = TextAnchor::upper_left;
+  NR_FIELD_AS("text", std::string, text_, "the text shown");
+  NR_FIELD_AS("fontSize", int, font_size_, "in canvas units (scaled with the canvas)") = 14;
+  NR_FIELD_AS("alignment", TextAnchor, alignment_,
+              "where the text sits in its rectangle: \"UpperLeft\", \"UpperCenter\", \"UpperRight\", \"MiddleLeft\", "
+              "\"MiddleCenter\", \"MiddleRight\", \"LowerLeft\", \"LowerCenter\", \"LowerRight\"") =
+      TextAnchor::upper_left;
   uint64_t revision_ = 0;
 };
 

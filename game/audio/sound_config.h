@@ -10,13 +10,9 @@
 namespace nr::game {
 
 struct SoundConfig {
-  Ref<AudioSource> m_AudioSource;
-  float maxVolume = 1.0f;
-
-  static void reflect(RecordBuilder<SoundConfig>& r) {
-    r.field("m_AudioSource", &SoundConfig::m_AudioSource);
-    r.field("maxVolume", &SoundConfig::maxVolume);
-  }
+  NR_RECORD(SoundConfig)
+  NR_FIELD(Ref<AudioSource>, m_AudioSource, "the registered source");
+  NR_FIELD(float, maxVolume, "its volume at full player volume") = 1.0f;
 };
 
 }  // namespace nr::game

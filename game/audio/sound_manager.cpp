@@ -27,38 +27,6 @@ constexpr float kAudioLayerThreshold = 0.2f;
 
 void SoundManager::reflect(TypeBuilder<SoundManager>& t) {
   using S = SoundManager;
-  t.field("_AudioSources", &S::_AudioSources);
-  t.field("_MusicAudioSources", &S::_MusicAudioSources);
-  t.field("SoundsSlider", &S::SoundsSlider);
-  t.field("MusicSlider", &S::MusicSlider);
-  t.field("AchievementSound", &S::AchievementSound);
-  t.field("LevelCompleteClips", &S::LevelCompleteClips);
-  t.field("LevelFailClip", &S::LevelFailClip);
-  t.field("TimesUpClip", &S::TimesUpClip);
-  t.field("BottleBreakClip", &S::BottleBreakClip);
-  t.field("playerDieClip", &S::playerDieClip);
-  t.field("enemyDieClip", &S::enemyDieClip);
-  t.field("PressureBrakeClip", &S::PressureBrakeClip);
-  t.field("GunTransitionClip", &S::GunTransitionClip);
-  t.field("CarCrusherOn", &S::CarCrusherOn);
-  t.field("CraneOperatingAudioSource", &S::CraneOperatingAudioSource);
-  t.field("CraneMove", &S::CraneMove);
-  t.field("HydraulicPressAudioSource", &S::HydraulicPressAudioSource);
-  t.field("HydraulicPressureAudioSource", &S::HydraulicPressureAudioSource);
-  t.field("HydraullicPressureClip", &S::HydraullicPressureClip);
-  t.field("CarEngineAudioSource", &S::CarEngineAudioSource);
-  t.field("TruckEngineAudioSource", &S::TruckEngineAudioSource);
-  t.field("CarCrushingAudioSource", &S::CarCrushingAudioSource);
-  t.field("SoundAudioSource", &S::SoundAudioSource);
-  t.field("IndicatorAudioSource", &S::IndicatorAudioSource);
-  t.field("TreeCuttingAudioSource", &S::TreeCuttingAudioSource);
-  t.field("DrillerAudioSource", &S::DrillerAudioSource);
-  t.field("PressureBrakeAudioSource", &S::PressureBrakeAudioSource);
-  t.field("TankEngineAudioSource", &S::TankEngineAudioSource);
-  t.field("CowboyWalkAudioSource", &S::CowboyWalkAudioSource);
-  t.field("AttackJeepAudioSource", &S::AttackJeepAudioSource);
-  t.field("isPressureBrake", &S::isPressureBrake);
-
   t.op("setAudio", &S::setAudio);
   t.op("OnSoundValueChanged", &S::OnSoundValueChanged);
   t.op("OnMusicValueChanged", &S::OnMusicValueChanged);

@@ -5,15 +5,6 @@
 // effect operations (engines, machines, jingles) for scene wiring. Components made at run time
 // register their sources with register_source() so the player's sound volume reaches them too.
 // A newer manager replaces an older one; each goes with its scene.
-//
-// Scene fields: _AudioSources (effects: source and maxVolume; sources on the layer named "Audio"
-// are switched on above a sound volume of 0.2 and off at or below it, not scaled),
-// _MusicAudioSources (music; every entry must name a source), SoundsSlider and MusicSlider
-// (objects carrying a Slider), the jingle and effect clips (AchievementSound, LevelCompleteClips
-// with at least one clip, LevelFailClip, TimesUpClip, BottleBreakClip, playerDieClip,
-// PressureBrakeClip, GunTransitionClip, HydraullicPressureClip, ...) and the sources the named
-// effects play on (SoundAudioSource for the jingles and one-shots, CowboyWalkAudioSource for
-// footsteps and the player's death, the engine and machine loops).
 #pragma once
 
 #include <string>
@@ -36,37 +27,39 @@ class SoundManager : public Component {
   NR_COMPONENT(SoundManager, Component)
  public:
   static Ref<SoundManager> instance;
-  std::vector<SoundConfig> _AudioSources;
-  std::vector<SoundConfig> _MusicAudioSources;
-  Ref<GameObject> SoundsSlider;
-  Ref<GameObject> MusicSlider;
-  ClipRef AchievementSound;
-  std::vector<ClipRef> LevelCompleteClips;
-  ClipRef LevelFailClip;
-  ClipRef TimesUpClip;
-  ClipRef BottleBreakClip;
-  ClipRef playerDieClip;
-  ClipRef enemyDieClip;
-  ClipRef PressureBrakeClip;
-  ClipRef GunTransitionClip;
-  ClipRef CarCrusherOn;
-  Ref<AudioSource> CraneOperatingAudioSource;
-  ClipRef CraneMove;
-  Ref<AudioSource> HydraulicPressAudioSource;
-  Ref<AudioSource> HydraulicPressureAudioSource;
-  ClipRef HydraullicPressureClip;
-  Ref<AudioSource> CarEngineAudioSource;
-  Ref<AudioSource> TruckEngineAudioSource;
-  Ref<AudioSource> CarCrushingAudioSource;
-  Ref<AudioSource> SoundAudioSource;
-  Ref<AudioSource> IndicatorAudioSource;
-  Ref<AudioSource> TreeCuttingAudioSource;
-  Ref<AudioSource> DrillerAudioSource;
-  Ref<AudioSource> PressureBrakeAudioSource;
-  Ref<AudioSource> TankEngineAudioSource;
-  Ref<AudioSource> CowboyWalkAudioSource;
-  Ref<AudioSource> AttackJeepAudioSource;
-  bool isPressureBrake = false;  // set by the vehicle roster for the current vehicle
+  NR_FIELD(std::vector<SoundConfig>, _AudioSources,
+           "effects: source and maxVolume; sources on the \"Audio\" layer switch on above a sound volume of 0.2, not "
+           "scaled");
+  NR_FIELD(std::vector<SoundConfig>, _MusicAudioSources, "music: source and maxVolume; every entry must name a source");
+  NR_FIELD(Ref<GameObject>, SoundsSlider, "the object carrying the sound volume slider");
+  NR_FIELD(Ref<GameObject>, MusicSlider, "the object carrying the music volume slider");
+  NR_FIELD(ClipRef, AchievementSound, "jingle: a medal earned");
+  NR_FIELD(std::vector<ClipRef>, LevelCompleteClips, "jingles of a won level, one picked (at least one)");
+  NR_FIELD(ClipRef, LevelFailClip, "jingle: a lost level");
+  NR_FIELD(ClipRef, TimesUpClip, "jingle: the time is up");
+  NR_FIELD(ClipRef, BottleBreakClip, "effect: a bottle breaks");
+  NR_FIELD(ClipRef, playerDieClip, "effect: the player's death");
+  NR_FIELD(ClipRef, enemyDieClip, "effect: an enemy's death");
+  NR_FIELD(ClipRef, PressureBrakeClip, "effect: a truck's pressure brake");
+  NR_FIELD(ClipRef, GunTransitionClip, "effect: a change of weapon");
+  NR_FIELD(ClipRef, CarCrusherOn, "effect: the car crusher starts");
+  NR_FIELD(Ref<AudioSource>, CraneOperatingAudioSource, "loop: the crane");
+  NR_FIELD(ClipRef, CraneMove, "effect: the crane moves");
+  NR_FIELD(Ref<AudioSource>, HydraulicPressAudioSource, "loop: the hydraulic press");
+  NR_FIELD(Ref<AudioSource>, HydraulicPressureAudioSource, "plays the hydraulic pressure effect");
+  NR_FIELD(ClipRef, HydraullicPressureClip, "effect: hydraulic pressure");
+  NR_FIELD(Ref<AudioSource>, CarEngineAudioSource, "loop: the car's engine");
+  NR_FIELD(Ref<AudioSource>, TruckEngineAudioSource, "loop: the truck's engine");
+  NR_FIELD(Ref<AudioSource>, CarCrushingAudioSource, "loop: a car being crushed");
+  NR_FIELD(Ref<AudioSource>, SoundAudioSource, "plays the jingles and one-shots");
+  NR_FIELD(Ref<AudioSource>, IndicatorAudioSource, "loop: the indicator");
+  NR_FIELD(Ref<AudioSource>, TreeCuttingAudioSource, "loop: tree cutting");
+  NR_FIELD(Ref<AudioSource>, DrillerAudioSource, "loop: the driller");
+  NR_FIELD(Ref<AudioSource>, PressureBrakeAudioSource, "plays the pressure brake");
+  NR_FIELD(Ref<AudioSource>, TankEngineAudioSource, "loop: the tank's engine");
+  NR_FIELD(Ref<AudioSource>, CowboyWalkAudioSource, "footsteps and the player's death");
+  NR_FIELD(Ref<AudioSource>, AttackJeepAudioSource, "loop: the attack jeep's engine");
+  NR_FIELD(bool, isPressureBrake, "set by the vehicle roster for the current vehicle") = false;
 
   static void reflect(TypeBuilder<SoundManager>& t);
   void awake() override;

@@ -12,14 +12,6 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(WalkingControls)
 
-void WalkingControls::reflect(TypeBuilder<WalkingControls>& t) {
-  t.field("body", &WalkingControls::body, Need::required);
-  t.field("view", &WalkingControls::view);
-  t.field("turn_speed", &WalkingControls::turn_speed);
-  t.field("tilt_speed", &WalkingControls::tilt_speed);
-  t.field("drag_sensitivity", &WalkingControls::drag_sensitivity);
-}
-
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
 float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }

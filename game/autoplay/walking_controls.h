@@ -18,22 +18,16 @@ namespace nr::game {
 
 // In a scene: on the on-foot control set (PlayerChange.UI[1]), under the controls panel, so that
 // the soldier walks only while he is the player's body and the controls are on screen.
-//   body              the soldier's walking body
-//   view              the first-person camera's controller (its pitch); optional
-//   turn_speed        150: degrees a second at full "LookX"
-//   tilt_speed        90: degrees a second at full "LookY"
-//   drag_sensitivity  0.2: degrees per pixel of pointer drag
 // When the controls go away the soldier stops where he is.
 class WalkingControls : public Component {
   NR_COMPONENT(WalkingControls, Component)
  public:
-  Ref<FirstPersonBody> body;
-  Ref<CameraControl> view;
-  float turn_speed = 150;
-  float tilt_speed = 90;
-  float drag_sensitivity = 0.2f;
+  NR_REQUIRED(Ref<FirstPersonBody>, body, "the soldier's walking body");
+  NR_FIELD(Ref<CameraControl>, view, "the first-person camera's controller (its pitch); optional");
+  NR_FIELD(float, turn_speed, "degrees a second at full \"LookX\"") = 150;
+  NR_FIELD(float, tilt_speed, "degrees a second at full \"LookY\"") = 90;
+  NR_FIELD(float, drag_sensitivity, "degrees per pixel of pointer drag") = 0.2f;
 
-  static void reflect(TypeBuilder<WalkingControls>& t);
   void update() override;
   void on_disable() override;
 

@@ -27,37 +27,6 @@ NR_REGISTER_COMPONENT(NPCAttack)
 
 void NPCAttack::reflect(TypeBuilder<NPCAttack>& t) {
   using N = NPCAttack;
-  t.field("AIComponent", &N::AIComponent);
-  t.field("WeaponEffectsComponent", &N::WeaponEffectsComponent);
-  t.field("FPSWalker", &N::FPSWalker);
-  t.field("playerObj", &N::playerObj);
-  t.field("myTransform", &N::myTransform);
-  t.field("targetPos", &N::targetPos);
-  t.field("range", &N::range);
-  t.field("inaccuracy", &N::inaccuracy);
-  t.field("fireRate", &N::fireRate);
-  t.field("burstShots", &N::burstShots);
-  t.field("randomShots", &N::randomShots);
-  t.field("force", &N::force);
-  t.field("damage", &N::damage);
-  t.field("isMeleeAttack", &N::isMeleeAttack);
-  t.field("damageAmt", &N::damageAmt);
-  t.field("doneShooting", &N::doneShooting);
-  t.field("shotsFired", &N::shotsFired);
-  t.field("randBurstState", &N::randBurstState);
-  t.field("randShotsAmt", &N::randShotsAmt);
-  t.field("shooting", &N::shooting);
-  t.field("reloading", &N::reloading);
-  t.field("mFlashState", &N::mFlashState);
-  t.field("rayOrigin", &N::rayOrigin);
-  t.field("targetDir", &N::targetDir);
-  t.field("hitObject", &N::hitObject);
-  t.field("muzzleFlash", &N::muzzleFlash);
-  t.field("muzzleFlashTransform", &N::muzzleFlashTransform);
-  t.field("firesnd", &N::firesnd);
-  t.field("fireFxRandPitch", &N::fireFxRandPitch);
-  t.field("aSource", &N::aSource);
-  t.field("shootStartTime", &N::shootStartTime);
   t.op("Fire", &N::Fire);
   t.op("FireOneShot", &N::FireOneShot);
   t.op("GameOver", &N::GameOver);

@@ -5,18 +5,6 @@
 // disappears and its death scene plays ("dog", "clown", Jason for any other tag).
 //
 // In a scene, on the enemy's object beside its AI and audio source:
-//   WeaponEffectsComponent  the impact-effects service that draws the tracers
-//   range 100               not used by the shot: the ray ends at the aim point
-//   inaccuracy 0.5          the largest aim error on each axis, in world units
-//   fireRate 0.097          seconds between the shots of a burst
-//   burstShots, randomShots shots per burst, plus a random extra of 0 up to randomShots - 1
-//   force 20                how hard a shot pushes what it hits
-//   damage 10               each shot deals between damage and twice that
-//   isMeleeAttack           the player is told the hit was a melee blow (the dog's bite)
-//   muzzleFlash             the flash renderer, shown a moment per shot (optional; without it
-//                           no tracer is drawn either)
-//   firesnd                 the report; fireFxRandPitch 0.86 is its lowest random pitch
-//   reloading               blocks firing while set
 // The rest (AIComponent, FPSWalker, playerObj, myTransform, muzzleFlashTransform, aSource,
 // shootStartTime, the aim and burst state) is filled in when the enemy becomes active and as it
 // shoots.
@@ -43,38 +31,39 @@ namespace nr::game {
 class NPCAttack : public GameElements, public EnemyAttack {
   NR_COMPONENT(NPCAttack, GameElements)
  public:
-  Ref<AI> AIComponent;
-  Ref<WeaponEffects> WeaponEffectsComponent;
-  Ref<FPSRigidBodyWalker> FPSWalker;
-  Ref<GameObject> playerObj;
-  Ref<GameObject> myTransform;  // a placement: this enemy's transform
-  Vec3 targetPos{};
-  float range = 100;
-  float inaccuracy = 0.5f;
-  float fireRate = 0.097f;
-  int burstShots = 0;
-  int randomShots = 0;
-  float force = 20;
-  float damage = 10;
-  bool isMeleeAttack = false;
-  float damageAmt = 0;
-  bool doneShooting = true;
-  int shotsFired = 0;
-  bool randBurstState = false;
-  int randShotsAmt = 0;
-  bool shooting = false;
-  bool reloading = false;
-  bool mFlashState = false;
-  Vec3 rayOrigin{};
-  Vec3 targetDir{};
+  NR_FIELD(Ref<AI>, AIComponent, "state: its AI, found when the enemy becomes active");
+  NR_FIELD(Ref<WeaponEffects>, WeaponEffectsComponent, "the impact-effects service that draws the tracers");
+  NR_FIELD(Ref<FPSRigidBodyWalker>, FPSWalker, "state: the player's movement controller");
+  NR_FIELD(Ref<GameObject>, playerObj, "state: the player's object");
+  NR_FIELD(Ref<GameObject>, myTransform, "state: a placement, this enemy's transform");
+  NR_FIELD(Vec3, targetPos, "state: where the burst aims"){};
+  NR_FIELD(float, range, "not used by the shot: the ray ends at the aim point") = 100;
+  NR_FIELD(float, inaccuracy, "the largest aim error on each axis, in world units") = 0.5f;
+  NR_FIELD(float, fireRate, "seconds between the shots of a burst") = 0.097f;
+  NR_FIELD(int, burstShots, "shots per burst") = 0;
+  NR_FIELD(int, randomShots, "a random extra of 0 up to this less one per burst") = 0;
+  NR_FIELD(float, force, "how hard a shot pushes what it hits") = 20;
+  NR_FIELD(float, damage, "each shot deals between damage and twice that") = 10;
+  NR_FIELD(bool, isMeleeAttack, "the player is told the hit was a melee blow (the dog's bite)") = false;
+  NR_FIELD(float, damageAmt, "state: the last shot's damage") = 0;
+  NR_FIELD(bool, doneShooting, "state: the burst is over") = true;
+  NR_FIELD(int, shotsFired, "state: shots of this burst") = 0;
+  NR_FIELD(bool, randBurstState, "state: the random extra is drawn") = false;
+  NR_FIELD(int, randShotsAmt, "state: the random extra of this burst") = 0;
+  NR_FIELD(bool, shooting, "state: a burst is under way") = false;
+  NR_FIELD(bool, reloading, "blocks firing while set") = false;
+  NR_FIELD(bool, mFlashState, "state: the flash is shown") = false;
+  NR_FIELD(Vec3, rayOrigin, "state: the shot's start"){};
+  NR_FIELD(Vec3, targetDir, "state: the shot's direction"){};
   std::vector<RaycastHit> hits;
-  bool hitObject = false;
-  Ref<Renderer> muzzleFlash;
-  Ref<GameObject> muzzleFlashTransform;  // a placement: the muzzle flash's transform
-  ClipRef firesnd;
-  float fireFxRandPitch = 0.86f;
-  Ref<AudioSource> aSource;
-  float shootStartTime = 0;
+  NR_FIELD(bool, hitObject, "state: the last shot met something") = false;
+  NR_FIELD(Ref<Renderer>, muzzleFlash,
+           "the flash renderer, shown a moment per shot (optional; without it no tracer is drawn either)");
+  NR_FIELD(Ref<GameObject>, muzzleFlashTransform, "state: a placement, the muzzle flash's transform");
+  NR_FIELD(ClipRef, firesnd, "the report");
+  NR_FIELD(float, fireFxRandPitch, "the report's lowest random pitch") = 0.86f;
+  NR_FIELD(Ref<AudioSource>, aSource, "state: the audio source on the enemy");
+  NR_FIELD(float, shootStartTime, "state: when the burst began") = 0;
 
   static void reflect(TypeBuilder<NPCAttack>& t);
 

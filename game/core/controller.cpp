@@ -11,13 +11,4 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(Controller)
 
-void Controller::reflect(TypeBuilder<Controller>& t) {
-  t.field("general", &Controller::general, Need::required);
-  t.field("level", &Controller::level, Need::required);
-  t.field("sound", &Controller::sound, Need::required);
-  t.field("camera", &Controller::camera, Need::required);
-  t.field("hint", &Controller::hint, Need::required);
-  t.field("change", &Controller::change, Need::required);
-}
-
 }  // namespace nr::game

@@ -1,6 +1,4 @@
 // Controller: holds the scene's six controllers.
-//
-// Scene fields: general, level, sound, camera, hint, change (all required).
 #pragma once
 
 #include "game/core/game_elements.h"
@@ -17,13 +15,12 @@ class PlayerChange;
 class Controller : public GameElements {
   NR_COMPONENT(Controller, GameElements)
  public:
-  Ref<GeneralController> general;
-  Ref<LevelController> level;
-  Ref<SoundController> sound;
-  Ref<CameraController> camera;
-  Ref<HintController> hint;
-  Ref<PlayerChange> change;
-  static void reflect(TypeBuilder<Controller>& t);
+  NR_REQUIRED(Ref<GeneralController>, general, "the level flow");
+  NR_REQUIRED(Ref<LevelController>, level, "the destination chain");
+  NR_REQUIRED(Ref<SoundController>, sound, "the sound states");
+  NR_REQUIRED(Ref<CameraController>, camera, "the cameras");
+  NR_REQUIRED(Ref<HintController>, hint, "the hint and cash boxes");
+  NR_REQUIRED(Ref<PlayerChange>, change, "the body switch");
 };
 
 }  // namespace nr::game

@@ -1,7 +1,5 @@
 // Game: the scene hub. Hub-aware components reach every record and controller of their scene
 // through game().model / view / controller.
-//
-// Scene fields: model, view, controller (all required).
 #pragma once
 
 #include "engine/core/component.h"
@@ -16,10 +14,9 @@ class Controller;
 class Game : public Component {
   NR_COMPONENT(Game, Component)
  public:
-  Ref<Model> model;
-  Ref<View> view;
-  Ref<Controller> controller;
-  static void reflect(TypeBuilder<Game>& t);
+  NR_REQUIRED(Ref<Model>, model, "the records");
+  NR_REQUIRED(Ref<View>, view, "the level container");
+  NR_REQUIRED(Ref<Controller>, controller, "the controllers");
 };
 
 }  // namespace nr::game

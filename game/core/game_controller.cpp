@@ -9,17 +9,6 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(GameController)
 
-void GameController::reflect(TypeBuilder<GameController>& t) {
-  using G = GameController;
-  t.field("m_playerController", &G::m_playerController);
-  t.field("Player", &G::Player);
-  t.field("fpsCamera", &G::fpsCamera);
-  t.field("ammoPrefabs", &G::ammoPrefabs);
-  t.field("simpleEnemyAnimator", &G::simpleEnemyAnimator);
-  t.field("crouchEnemyAnimator", &G::crouchEnemyAnimator);
-  t.field("m_levelController", &G::m_levelController);
-}
-
 void GameController::awake() {
   m_levelController = object().get_component_in_children<LevelsController>(true);
   MakeSingleton(false, true);

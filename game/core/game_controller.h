@@ -1,9 +1,6 @@
 // GameController: the small hub of the task-based scenes (and of the scene-hub levels, whose
 // weapon code reaches the first-person camera through it), reached through the process-wide
 // `instance`. The newest one created always takes over `instance`; each scene holds its own.
-//
-// Scene fields: m_playerController (the roster), Player, fpsCamera (the first-person camera),
-// ammoPrefabs (ammunition pick-up templates), simpleEnemyAnimator, crouchEnemyAnimator.
 #pragma once
 
 #include <string>
@@ -22,15 +19,14 @@ class GameController : public Component {
  public:
   static inline Ref<GameController> instance;
 
-  Ref<PlayerController> m_playerController;
-  Ref<GameObject> Player;
-  Ref<GameObject> fpsCamera;
-  std::vector<TemplateRef> ammoPrefabs;
-  std::string simpleEnemyAnimator;
-  std::string crouchEnemyAnimator;
-  Ref<LevelsController> m_levelController;
+  NR_FIELD(Ref<PlayerController>, m_playerController, "the body roster");
+  NR_FIELD(Ref<GameObject>, Player, "the player's object");
+  NR_FIELD(Ref<GameObject>, fpsCamera, "the first-person camera");
+  NR_FIELD(std::vector<TemplateRef>, ammoPrefabs, "ammunition pick-up templates");
+  NR_FIELD(std::string, simpleEnemyAnimator, "the standing enemies' animator");
+  NR_FIELD(std::string, crouchEnemyAnimator, "the crouching enemies' animator");
+  NR_FIELD(Ref<LevelsController>, m_levelController, "the task-based level controller");
 
-  static void reflect(TypeBuilder<GameController>& t);
   void awake() override;
   void MakeSingleton(bool shouldUsePreviousObject, bool shouldDestroyOnLoad);
 };

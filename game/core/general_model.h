@@ -1,11 +1,6 @@
 // GeneralModel: the scene's shared state of the level flow — panels, the vehicle roster, the
 // countdown, cash texts, the door and pick-up buttons, the enemies — written and read by the
 // level flow and the destination chain. Fields keep the order the hub has always had.
-//
-// Scene fields: panels (the eight panels, by panel index: 0 controls, 1 pause, 2 level complete,
-// 3 level failed, 4 time-up, 5 last level complete, 6 cut-scene, 7 objective), player (the
-// vehicle roster by vehicle number), timer, the cash texts, buttons and enemies. The state
-// fields (camera_no, selected_player, ...) are written by the controllers as the level runs.
 #pragma once
 
 #include <string>
@@ -29,51 +24,52 @@ class GeneralModel : public GameElements {
  public:
   static constexpr int kPanelCount = 8;
 
-  Ref<Text> objText;
-  std::vector<Ref<GameObject>> panels;
-  Ref<GameObject> RateUsDialogue;
-  std::vector<std::string> objectives;
-  std::vector<Ref<GameObject>> steeringControls;
-  std::vector<Ref<GameObject>> player;
-  std::vector<Sprite> pressedSprites;
-  Ref<Timer> timer;
-  std::vector<Ref<GameObject>> GamePlaySteers;
-  int camera_no = 0;
-  int selected_player = 0;
-  int selected_level = 0;
-  int steerSaved = 0;
-  bool isGameOver = false;
-  bool isLevelComplete = false;
-  Ref<Text> TotalCashComplete;
-  Ref<Text> EarnedCashComplete;
-  Ref<Text> TotalCashFailed;
-  Ref<Text> EarnedCashFailed;
-  Ref<Text> TotalCashTimeUp;
-  Ref<Text> EarnedCashTimeUp;
-  bool isCalculateAwardOnFailed = false;
-  Ref<Text> GamePlayCash;
-  Ref<Text> GamePlayTotalCash;
-  Ref<Button> OpenButton;
-  Ref<Animator> DoorAnim;
-  Ref<GameObject> skipButton;
-  Ref<GameObject> MyPlayer;
-  Ref<GameObject> pickbtn;
-  Ref<GameObject> threat;
-  Ref<GameObject> EnemyPosition;  // a placement: the transform of this object
-  Ref<GameObject> Enemy;
-  Ref<GameObject> EnemyClown;
-  Ref<GameObject> EnemyDog;
-  bool forceLevelComplete = false;
-  Ref<GameObject> RewardVideoPanel;
-  Ref<GameObject> mainCameraFlash;
-  Ref<Text> ScreenObjText;
-  Ref<GameObject> PickableItem;
-  Ref<GameObject> EnemyCameraObj;
-  int currentCamera = 0;
-  Ref<GameObject> MyDirectionalLight;
-  Ref<GameObject> btnFire;
+  NR_FIELD(Ref<Text>, objText, "the objective line on the objective panel");
+  NR_FIELD(std::vector<Ref<GameObject>>, panels,
+           "the eight panels: 0 controls, 1 pause, 2 level complete, 3 level failed, 4 time-up, 5 last level complete, "
+           "6 cut-scene, 7 objective");
+  NR_REQUIRED(Ref<GameObject>, RateUsDialogue, "the rate-us dialog shown on a win");
+  NR_FIELD(std::vector<std::string>, objectives, "each level's objective line, by level");
+  NR_FIELD(std::vector<Ref<GameObject>>, steeringControls, "the steering control sets, by steering choice");
+  NR_FIELD(std::vector<Ref<GameObject>>, player, "the vehicle roster, by vehicle number");
+  NR_FIELD(std::vector<Sprite>, pressedSprites, "the pictures of the chosen steering buttons");
+  NR_REQUIRED(Ref<Timer>, timer, "the level countdown");
+  NR_FIELD(std::vector<Ref<GameObject>>, GamePlaySteers, "the steering sets in play, by steering choice");
+  NR_FIELD(int, camera_no, "state: the camera view in use") = 0;
+  NR_FIELD(int, selected_player, "state: the vehicle in use, by roster number") = 0;
+  NR_FIELD(int, selected_level, "state: the level being played (the one place copying the chosen level)") = 0;
+  NR_FIELD(int, steerSaved, "state: the steering choice") = 0;
+  NR_FIELD(bool, isGameOver, "state: the level is lost") = false;
+  NR_FIELD(bool, isLevelComplete, "state: the level is won") = false;
+  NR_REQUIRED(Ref<Text>, TotalCashComplete, "the player's cash, on the win panel");
+  NR_REQUIRED(Ref<Text>, EarnedCashComplete, "the cash earned, on the win panel");
+  NR_FIELD(Ref<Text>, TotalCashFailed, "the player's cash, on the failure panel");
+  NR_FIELD(Ref<Text>, EarnedCashFailed, "the cash earned, on the failure panel");
+  NR_FIELD(Ref<Text>, TotalCashTimeUp, "the player's cash, on the time-up panel");
+  NR_FIELD(Ref<Text>, EarnedCashTimeUp, "the cash earned, on the time-up panel");
+  NR_FIELD(bool, isCalculateAwardOnFailed, "a lost level still pays") = false;
+  NR_REQUIRED(Ref<Text>, GamePlayCash, "the cash earned, in play");
+  NR_REQUIRED(Ref<Text>, GamePlayTotalCash, "the player's cash, in play");
+  NR_REQUIRED(Ref<Button>, OpenButton, "the door button");
+  NR_FIELD(Ref<Animator>, DoorAnim, "state: the animator of the door in reach");
+  NR_FIELD(Ref<GameObject>, skipButton, "the opening sequence's skip button");
+  NR_FIELD(Ref<GameObject>, MyPlayer, "the player's object");
+  NR_REQUIRED(Ref<GameObject>, pickbtn, "the pick-up button");
+  NR_FIELD(Ref<GameObject>, threat, "the threat warning");
+  NR_FIELD(Ref<GameObject>, EnemyPosition, "a placement: the transform of this object");
+  NR_REQUIRED(Ref<GameObject>, Enemy, "Jason");
+  NR_FIELD(Ref<GameObject>, EnemyClown, "the clown");
+  NR_FIELD(Ref<GameObject>, EnemyDog, "the dog");
+  NR_FIELD(bool, forceLevelComplete, "wins the level at once (for testing)") = false;
+  NR_REQUIRED(Ref<GameObject>, RewardVideoPanel, "the panel offering extra time for a rewarded video");
+  NR_FIELD(Ref<GameObject>, mainCameraFlash, "the main camera's flash light");
+  NR_REQUIRED(Ref<Text>, ScreenObjText, "the objective line in play");
+  NR_FIELD(Ref<GameObject>, PickableItem, "state: the item in reach");
+  NR_REQUIRED(Ref<GameObject>, EnemyCameraObj, "the enemy camera view");
+  NR_FIELD(int, currentCamera, "state: the enemy camera view shown") = 0;
+  NR_FIELD(Ref<GameObject>, MyDirectionalLight, "the scene's directional light");
+  NR_REQUIRED(Ref<GameObject>, btnFire, "the fire button");
 
-  static void reflect(TypeBuilder<GeneralModel>& t);
   void check_data(std::vector<std::string>& problems) const override;
 };
 

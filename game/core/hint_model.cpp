@@ -6,11 +6,4 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(HintModel)
 
-void HintModel::reflect(TypeBuilder<HintModel>& t) {
-  t.field("HintBox", &HintModel::HintBox);
-  t.field("hintText", &HintModel::hintText);
-  t.field("CashBox", &HintModel::CashBox);
-  t.field("CashBoxText", &HintModel::CashBoxText);
-}
-
 }  // namespace nr::game

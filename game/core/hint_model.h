@@ -12,11 +12,10 @@ namespace nr::game {
 class HintModel : public GameElements {
   NR_COMPONENT(HintModel, GameElements)
  public:
-  Ref<GameObject> HintBox;
-  Ref<Text> hintText;
-  Ref<GameObject> CashBox;
-  Ref<Text> CashBoxText;
-  static void reflect(TypeBuilder<HintModel>& t);
+  NR_REQUIRED(Ref<GameObject>, HintBox, "the hint box");
+  NR_REQUIRED(Ref<Text>, hintText, "the hint box's text");
+  NR_REQUIRED(Ref<GameObject>, CashBox, "the cash box");
+  NR_REQUIRED(Ref<Text>, CashBoxText, "the cash box's text");
 };
 
 }  // namespace nr::game

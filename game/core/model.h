@@ -1,6 +1,4 @@
 // Model: holds the scene's five records.
-//
-// Scene fields: general, ui, level, sounds, hints (all required).
 #pragma once
 
 #include "game/core/game_elements.h"
@@ -16,12 +14,11 @@ class HintModel;
 class Model : public GameElements {
   NR_COMPONENT(Model, GameElements)
  public:
-  Ref<GeneralModel> general;
-  Ref<UIModel> ui;
-  Ref<LevelModel> level;
-  Ref<SoundModel> sounds;
-  Ref<HintModel> hints;
-  static void reflect(TypeBuilder<Model>& t);
+  NR_REQUIRED(Ref<GeneralModel>, general, "the level flow's shared state");
+  NR_REQUIRED(Ref<UIModel>, ui, "the volume sliders");
+  NR_REQUIRED(Ref<LevelModel>, level, "the level being played");
+  NR_REQUIRED(Ref<SoundModel>, sounds, "the level's sources and clips");
+  NR_REQUIRED(Ref<HintModel>, hints, "the hint and cash boxes");
 };
 
 }  // namespace nr::game

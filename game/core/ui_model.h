@@ -12,9 +12,8 @@ namespace nr::game {
 class UIModel : public GameElements {
   NR_COMPONENT(UIModel, GameElements)
  public:
-  Ref<Slider> musics;
-  Ref<Slider> sounds;
-  static void reflect(TypeBuilder<UIModel>& t);
+  NR_REQUIRED(Ref<Slider>, musics, "the music volume slider");
+  NR_REQUIRED(Ref<Slider>, sounds, "the sound volume slider");
 };
 
 }  // namespace nr::game

@@ -1,7 +1,4 @@
 // View: holds the level container.
-//
-// Scene fields: level (required): the object carrying Levels, whose children are the level
-// objects in level-number order.
 #pragma once
 
 #include "game/core/game_elements.h"
@@ -13,8 +10,8 @@ class Levels;
 class View : public GameElements {
   NR_COMPONENT(View, GameElements)
  public:
-  Ref<Levels> level;
-  static void reflect(TypeBuilder<View>& t);
+  NR_REQUIRED(Ref<Levels>, level,
+              "the object carrying Levels; its children are the level objects, in level-number order");
 };
 
 }  // namespace nr::game

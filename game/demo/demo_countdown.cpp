@@ -11,13 +11,6 @@ namespace nr::demo {
 NR_REGISTER_COMPONENT(DemoCountdown)
 
 void DemoCountdown::reflect(TypeBuilder<DemoCountdown>& t) {
-  t.field("seconds", &DemoCountdown::seconds);
-  t.field("lampDelay", &DemoCountdown::lampDelay);
-  t.field("lamp", &DemoCountdown::lamp, Need::required);
-  t.field("runsKey", &DemoCountdown::runsKey);
-  t.field("remaining", &DemoCountdown::remaining);
-  t.field("elapsed", &DemoCountdown::elapsed);
-  t.field("liftedOff", &DemoCountdown::liftedOff);
   t.op("SwitchLamp", &DemoCountdown::SwitchLamp);
   t.op("Restart", &DemoCountdown::Restart);
 }

@@ -1,9 +1,6 @@
 // The demo scene's countdown: shows the engine's machinery in one small component — a timed
 // sequence that counts down, a delayed call that switches a lamp, a per-frame timer, and a
 // preference written each run.
-//
-// Scene fields: seconds (countdown length), lampDelay (seconds after lift-off until the lamp
-// switches), lamp (the object switched), runsKey (preference counting the runs).
 #pragma once
 
 #include <string>
@@ -16,14 +13,14 @@ namespace nr::demo {
 class DemoCountdown : public Component {
   NR_COMPONENT(DemoCountdown, Component)
  public:
-  float seconds = 3;
-  float lampDelay = 0.5f;
-  Ref<GameObject> lamp;
-  std::string runsKey = "DemoRuns";
+  NR_FIELD(float, seconds, "countdown length") = 3;
+  NR_FIELD(float, lampDelay, "seconds after lift-off until the lamp switches") = 0.5f;
+  NR_REQUIRED(Ref<GameObject>, lamp, "the object switched");
+  NR_FIELD(std::string, runsKey, "preference counting the runs") = "DemoRuns";
   // State shown in dumps.
-  int remaining = 0;
-  float elapsed = 0;
-  bool liftedOff = false;
+  NR_FIELD(int, remaining, "state: seconds left") = 0;
+  NR_FIELD(float, elapsed, "state: seconds since the start") = 0;
+  NR_FIELD(bool, liftedOff, "state: the countdown has ended") = false;
 
   static void reflect(TypeBuilder<DemoCountdown>& t);
   void start() override;

@@ -14,9 +14,6 @@ NR_REGISTER_COMPONENT(ConsentAgreement)
 
 void ConsentAgreement::reflect(TypeBuilder<ConsentAgreement>& t) {
   using C = ConsentAgreement;
-  t.field("Agree", &C::Agree, Need::required);
-  t.field("Okbtn", &C::Okbtn, Need::required);
-  t.field("ConsentPanel", &C::ConsentPanel);
   t.op("OnSliderValueChanged", &C::OnSliderValueChanged);
   t.op("ActivateMainMenu", &C::ActivateMainMenu);
 }

@@ -13,17 +13,15 @@ class Slider;
 namespace nr::game {
 
 // On the menu's root object, next to MainMenu.
-//   Agree         the slider the player drags to its end (1.0) to agree; bind its value change
-//                 to OnSliderValueChanged
-//   Okbtn         the confirm button; bind its click to ActivateMainMenu
-//   ConsentPanel  optional: the object that holds the consent controls; it is shown while the
-//                 player has not agreed and hidden once the main menu opens
 class ConsentAgreement : public Component {
   NR_COMPONENT(ConsentAgreement, Component)
  public:
-  Ref<Slider> Agree;
-  Ref<Button> Okbtn;
-  Ref<GameObject> ConsentPanel;
+  NR_REQUIRED(Ref<Slider>, Agree,
+              "the slider the player drags to its end (1.0) to agree; bind its value change to OnSliderValueChanged");
+  NR_REQUIRED(Ref<Button>, Okbtn, "the confirm button; bind its click to ActivateMainMenu");
+  NR_FIELD(Ref<GameObject>, ConsentPanel,
+           "optional: the object that holds the consent controls; it is shown while the player has not agreed and "
+           "hidden once the main menu opens");
 
   static void reflect(TypeBuilder<ConsentAgreement>& t);
   void start() override;

@@ -10,7 +10,6 @@ namespace nr::game {
 NR_REGISTER_COMPONENT(CustomLoading)
 
 void CustomLoading::reflect(TypeBuilder<CustomLoading>& t) {
-  t.field("CustomLoadingPanel", &CustomLoading::CustomLoadingPanel, Need::required);
   t.op("createCustomLoadingPanel", &CustomLoading::createCustomLoadingPanel);
 }
 

@@ -10,12 +10,12 @@ namespace nr::game {
 
 // On an object under the screen's canvas (the overlay is made its child, so it should draw
 // over the rest of the screen).
-//   CustomLoadingPanel  the overlay's template; it carries a DestroyMe, which hides the large
-//                       banner and removes the overlay when its time is up
 class CustomLoading : public Component {
   NR_COMPONENT(CustomLoading, Component)
  public:
-  TemplateRef CustomLoadingPanel;
+  NR_REQUIRED(TemplateRef, CustomLoadingPanel,
+              "the overlay's template; it carries a DestroyMe, which hides the large banner and removes the overlay "
+              "when its time is up");
 
   static void reflect(TypeBuilder<CustomLoading>& t);
 

@@ -42,22 +42,6 @@ constexpr MapInsets kMapInsets[] = {{9, 1100.0f, -3100.0f}, {6, 1300.0f, -2900.0
 
 void LevelSelection::reflect(TypeBuilder<LevelSelection>& t) {
   using L = LevelSelection;
-  t.field("best_time", &L::best_time);
-  t.field("medals", &L::medals);
-  t.field("index", &L::index);
-  t.field("currentLevel", &L::currentLevel);
-  t.field("medal_images", &L::medal_images);
-  t.field("AllLevels", &L::AllLevels, Need::required);
-  t.field("timmer", &L::timmer);
-  t.field("Medals", &L::Medals);
-  t.field("pressedLevels", &L::pressedLevels);
-  t.field("LevelsimpleSprites", &L::LevelsimpleSprites);
-  t.field("timeText", &L::timeText);
-  t.field("LevelLocked", &L::LevelLocked, Need::required);
-  t.field("ad", &L::ad, Need::required);
-  t.field("btnclick", &L::btnclick, Need::required);
-  t.field("Content", &L::Content, Need::required);
-  t.field("isFirstTime", &L::isFirstTime);
   t.op("makeLevelSelected", &L::makeLevelSelected);
   t.op("Select", &L::Select);
   t.op("ChangeEvents", &L::ChangeEvents);

@@ -20,17 +20,6 @@ class Text;
 namespace nr::game {
 
 // The level map screen.
-//   AllLevels           parent of the level buttons: child n is level n's button (an Image),
-//                       whose first child is its lock overlay; bind each button to
-//                       makeLevelSelected with its level number
-//   timmer, Medals      per level: the best-time text, and the medal display whose child k is
-//                       the picture for k medals (0..3)
-//   pressedLevels,
-//   LevelsimpleSprites  per level: the highlighted and the normal picture of its button
-//   LevelLocked         the message panel for a locked level; its close button calls
-//                       ChangeEvents("Cross"), the back button ChangeEvents("Back")
-//   ad, btnclick        the screen's sound source and click
-//   Content             the scrolling map content; its x insets place the map
 // The play button calls Select. best_time, medals, medal_images and timeText are kept for the
 // screen's layout; nothing reads them.
 class LevelSelection : public Component {
@@ -42,22 +31,26 @@ class LevelSelection : public Component {
   // Set by the level flow when a gameplay scene starts; nothing reads it.
   static inline bool isTimeUp = false;
 
-  float best_time = 0;
-  int medals = 0;
-  int index = 0;
-  int currentLevel = 0;
-  std::vector<Ref<GameObject>> medal_images;
-  Ref<GameObject> AllLevels;
-  std::vector<Ref<Text>> timmer;
-  std::vector<Ref<GameObject>> Medals;
-  std::vector<Sprite> pressedLevels;
-  std::vector<Sprite> LevelsimpleSprites;
-  Ref<Text> timeText;
-  Ref<GameObject> LevelLocked;
-  Ref<AudioSource> ad;
-  ClipRef btnclick;
-  Ref<RectTransform> Content;
-  bool isFirstTime = false;
+  NR_FIELD(float, best_time, "state: the best time of the level looked at") = 0;
+  NR_FIELD(int, medals, "state: its medals") = 0;
+  NR_FIELD(int, index, "state: the level looked at") = 0;
+  NR_FIELD(int, currentLevel, "state: the furthest unlocked level") = 0;
+  NR_FIELD(std::vector<Ref<GameObject>>, medal_images, "the medal pictures of the level box");
+  NR_REQUIRED(Ref<GameObject>, AllLevels,
+              "parent of the level buttons: child n is level n's button (an Image), whose first child is its lock "
+              "overlay; bind each button to makeLevelSelected with its level number");
+  NR_FIELD(std::vector<Ref<Text>>, timmer, "the best-time texts, by level");
+  NR_FIELD(std::vector<Ref<GameObject>>, Medals, "each level's medal group, by level");
+  NR_FIELD(std::vector<Sprite>, pressedLevels, "the pictures of unlocked levels");
+  NR_FIELD(std::vector<Sprite>, LevelsimpleSprites, "the pictures of locked levels");
+  NR_FIELD(Ref<Text>, timeText, "the best time on the level box");
+  NR_REQUIRED(Ref<GameObject>, LevelLocked,
+              "the message panel for a locked level; its close button calls ChangeEvents(\"Cross\"), the back button "
+              "ChangeEvents(\"Back\")");
+  NR_REQUIRED(Ref<AudioSource>, ad, "plays the button click");
+  NR_REQUIRED(ClipRef, btnclick, "the button click");
+  NR_REQUIRED(Ref<RectTransform>, Content, "the scrolled map, moved to the furthest unlocked region");
+  NR_FIELD(bool, isFirstTime, "state: the map has not scrolled yet") = false;
 
   static void reflect(TypeBuilder<LevelSelection>& t);
   void start() override;

@@ -11,11 +11,6 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(Loading)
 
-void Loading::reflect(TypeBuilder<Loading>& t) {
-  t.field("isAdShown", &Loading::isAdShown);
-  t.field("progressBar", &Loading::progressBar);
-}
-
 void Loading::awake() {
   with_ads(world(), "showAdmobLargeBannerAd", [](CorvaneMonetization& a) { a.showAdmobLargeBannerAd(); });
 }

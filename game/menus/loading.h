@@ -16,7 +16,6 @@ class Image;
 namespace nr::game {
 
 // On the loading scene's root object.
-//   progressBar  optional: a filled image that shows the load's progress
 // `async` is the running load; `isAdShown` turns true once the interstitial has been asked for.
 class Loading : public Component {
   NR_COMPONENT(Loading, Component)
@@ -26,10 +25,9 @@ class Loading : public Component {
   static constexpr float kAdProgress = 0.5f;
 
   std::shared_ptr<const AsyncLoad> async;
-  bool isAdShown = false;
-  Ref<Image> progressBar;
+  NR_FIELD(bool, isAdShown, "state: the interstitial has been asked for") = false;
+  NR_FIELD(Ref<Image>, progressBar, "optional: a filled image that shows the load's progress");
 
-  static void reflect(TypeBuilder<Loading>& t);
   void awake() override;
   void start() override;
   void update() override;

@@ -17,13 +17,6 @@ NR_REGISTER_COMPONENT(MainMenu)
 
 void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
   using M = MainMenu;
-  t.field("panels", &M::panels);
-  t.field("steeringControls", &M::steeringControls);
-  t.field("ad", &M::ad, Need::required);
-  t.field("ac", &M::ac, Need::required);
-  t.field("pressedSprites", &M::pressedSprites);
-  t.field("musics", &M::musics, Need::required);
-  t.field("sounds", &M::sounds, Need::required);
   t.op("BtnEvents", &M::BtnEvents);
   t.op("activatingPanels", &M::activatingPanels);
   t.op("SteerControlsSet", &M::SteerControlsSet);

@@ -17,14 +17,6 @@ class Slider;
 namespace nr::game {
 
 // On the menu's root object, next to ConsentAgreement.
-//   panels            the five panels, one shown at a time: 0 main, 1 settings, 2 exit
-//                     confirmation, 3 the panel "PPOK" opens, 4 information
-//   steeringControls  the three steering buttons by mode (0 wheel, 1 buttons, 2 tilt); each has
-//                     an Image and a Button, whose disabled-state picture marks a mode not chosen
-//   ad, ac            the menu's sound-effect source and its click
-//   pressedSprites    the highlighted picture of each steering button
-//   musics, sounds    the music and sound-effect volume sliders (0..1); bind their value change
-//                     to onMusicVolumeChange / onSoundVolumeChange
 // Bind every menu button to BtnEvents with its name ("Play", "Settings", "Sounds", ...). The
 // music plays from the audio source on the main camera.
 class MainMenu : public Component {
@@ -36,13 +28,17 @@ class MainMenu : public Component {
   static constexpr int kPrivacyPanel = 3;
   static constexpr int kInfoPanel = 4;
 
-  std::vector<Ref<GameObject>> panels;
-  std::vector<Ref<GameObject>> steeringControls;
-  Ref<AudioSource> ad;
-  ClipRef ac;
-  std::vector<Sprite> pressedSprites;
-  Ref<Slider> musics;
-  Ref<Slider> sounds;
+  NR_FIELD(std::vector<Ref<GameObject>>, panels,
+           "the five panels, one shown at a time: 0 main, 1 settings, 2 exit confirmation, 3 the panel \"PPOK\" opens, "
+           "4 information");
+  NR_FIELD(std::vector<Ref<GameObject>>, steeringControls,
+           "the three steering buttons by mode (0 wheel, 1 buttons, 2 tilt); each has an Image and a Button, whose "
+           "disabled-state picture marks a mode not chosen");
+  NR_REQUIRED(Ref<AudioSource>, ad, "plays the button click");
+  NR_REQUIRED(ClipRef, ac, "the button click");
+  NR_FIELD(std::vector<Sprite>, pressedSprites, "the pictures of the chosen steering buttons");
+  NR_REQUIRED(Ref<Slider>, musics, "the music volume slider");
+  NR_REQUIRED(Ref<Slider>, sounds, "the sound volume slider");
 
   // Declared for the menus' scripts; nothing reads or writes them.
   static inline float musicVolume = 0;

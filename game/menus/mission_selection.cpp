@@ -11,11 +11,7 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(MissionSelection)
 
-void MissionSelection::reflect(TypeBuilder<MissionSelection>& t) {
-  t.field("ad", &MissionSelection::ad, Need::required);
-  t.field("btnclick", &MissionSelection::btnclick, Need::required);
-  t.op("BtnEvents", &MissionSelection::BtnEvents);
-}
+void MissionSelection::reflect(TypeBuilder<MissionSelection>& t) { t.op("BtnEvents", &MissionSelection::BtnEvents); }
 
 void MissionSelection::start() { apply_menu_volumes(world(), &*ad); }
 

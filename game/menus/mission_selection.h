@@ -15,14 +15,13 @@ class AudioSource;
 namespace nr::game {
 
 // On the mission screen's root object.
-//   ad, btnclick  the screen's sound source and click
 // Bind the buttons to BtnEvents with their names: "Levels" opens the level map, "Missions" the
 // task-based set (through the run's SceneController), "Back" the main menu.
 class MissionSelection : public Component {
   NR_COMPONENT(MissionSelection, Component)
  public:
-  Ref<AudioSource> ad;
-  ClipRef btnclick;
+  NR_REQUIRED(Ref<AudioSource>, ad, "plays the button click");
+  NR_REQUIRED(ClipRef, btnclick, "the button click");
 
   static void reflect(TypeBuilder<MissionSelection>& t);
   void start() override;

@@ -10,13 +10,6 @@ NR_REGISTER_COMPONENT(SceneController)
 
 void SceneController::reflect(TypeBuilder<SceneController>& t) {
   using S = SceneController;
-  t.field("prevSceneNumber", &S::prevSceneNumber);
-  t.field("SceneNumber", &S::SceneNumber);
-  t.field("modeNumber", &S::modeNumber);
-  t.field("MainMenuSceneNo", &S::MainMenuSceneNo);
-  t.field("currentLevel", &S::currentLevel);
-  t.field("currentVehicle", &S::currentVehicle);
-  t.field("currentWeapon", &S::currentWeapon);
   t.op("ReloadScene", &S::ReloadScene);
   t.op("NextScene", &S::NextScene);
   t.op("PreviousScene", &S::PreviousScene);

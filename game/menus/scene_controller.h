@@ -9,9 +9,6 @@
 namespace nr::game {
 
 // Put one in each scene that navigates by number; only the first one created lives on.
-//   MainMenuSceneNo  the build number of the task-based set's main menu (0 when not set)
-//   currentLevel     the task-based level to play (from 1); currentWeapon its starting weapon
-//                    button; currentVehicle and modeNumber are kept for scene wiring
 // Buttons: ReloadScene, NextScene, PreviousScene, GotoScene(number), GotoMainMenu,
 // OpenWeaponSelectionScene. prevSceneNumber and SceneNumber are the navigator's memory: where
 // the weapon selection was opened from, and the number last asked for.
@@ -20,10 +17,10 @@ class SceneController : public Component {
  public:
   static inline Ref<SceneController> instance;
 
-  int prevSceneNumber = 0;
-  int SceneNumber = 0;
-  int modeNumber = 0;
-  int MainMenuSceneNo = 0;
+  NR_FIELD(int, prevSceneNumber, "state: the build number of the scene before") = 0;
+  NR_FIELD(int, SceneNumber, "state: the build number of this scene") = 0;
+  NR_FIELD(int, modeNumber, "state: the chosen mode") = 0;
+  NR_FIELD(int, MainMenuSceneNo, "the build number of the task-based set's main menu (0 when not set)") = 0;
 
  private:
   // The task-based set's numbers in the build list.
@@ -31,9 +28,9 @@ class SceneController : public Component {
   int LoadingSceneNo = 4;
 
  public:
-  int currentLevel = 2;
-  int currentVehicle = 0;
-  int currentWeapon = 0;
+  NR_FIELD(int, currentLevel, "the task-based level number carried between scenes") = 2;
+  NR_FIELD(int, currentVehicle, "the vehicle carried between scenes") = 0;
+  NR_FIELD(int, currentWeapon, "the starting weapon carried between scenes") = 0;
 
   static void reflect(TypeBuilder<SceneController>& t);
   void awake() override;

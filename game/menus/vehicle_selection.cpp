@@ -29,29 +29,6 @@ const bool registered = [] {
 
 void VehicleSelection::reflect(TypeBuilder<VehicleSelection>& t) {
   using V = VehicleSelection;
-  t.field("carRotation", &V::carRotation);
-  t.field("RotationSpeed", &V::RotationSpeed);
-  t.field("carPrice", &V::carPrice);
-  t.field("carModels", &V::carModels);
-  t.field("AvailableCash", &V::AvailableCash);
-  t.field("Cars", &V::Cars);
-  t.field("index", &V::index);
-  t.field("CarPriceBox", &V::CarPriceBox, Need::required);
-  t.field("CashText", &V::CashText, Need::required);
-  t.field("PriceText", &V::PriceText, Need::required);
-  t.field("ModelText", &V::ModelText, Need::required);
-  t.field("BuyButton", &V::BuyButton, Need::required);
-  t.field("PlayButton", &V::PlayButton, Need::required);
-  t.field("LockedImage", &V::LockedImage, Need::required);
-  t.field("NotEnoughCash", &V::NotEnoughCash, Need::required);
-  t.field("RewardVideoText", &V::RewardVideoText);
-  t.field("Acceleration", &V::Acceleration, Need::required);
-  t.field("Speed", &V::Speed, Need::required);
-  t.field("Braking", &V::Braking, Need::required);
-  t.field("Suspension", &V::Suspension, Need::required);
-  t.field("ac", &V::ac, Need::required);
-  t.field("ad", &V::ad, Need::required);
-  t.field("btn", &V::btn, Need::required);
   t.op("right", &V::right);
   t.op("left", &V::left);
   t.op("BuyButtonClick", &V::BuyButtonClick);

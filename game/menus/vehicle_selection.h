@@ -20,21 +20,6 @@ class Text;
 namespace nr::game {
 
 // The garage screen. Cars are numbered from 0 in the order of Cars.
-//   carRotation, RotationSpeed  the turntable that carries the cars, and its spin in degrees per
-//                               second about its forward axis (point it up for a flat spin)
-//   carPrice, carModels, Cars   one entry per car: price, model name, the model on the
-//                               turntable; the property bars are scaled by the last price
-//   AvailableCash, index        the cash last read from "Cash", and the car shown
-//   CarPriceBox, BuyButton,
-//   LockedImage                 shown for a locked car; PlayButton for an owned one
-//   CashText, PriceText,
-//   ModelText                   the balance, the shown car's price and its model name
-//   NotEnoughCash               the panel for a purchase the cash does not cover; its close
-//                               button calls DeactivePanel with the panel
-//   Acceleration, Speed,
-//   Braking, Suspension         the property bars (filled images)
-//   ac, ad                      the screen's sound source and its click
-//   btn                         an extra button, hidden once cars 0 to 4 are all owned
 // Buttons: right, left, BuyButtonClick, Play, Back. RewardVideoText is kept for the layout.
 class VehicleSelection : public Component {
   NR_COMPONENT(VehicleSelection, Component)
@@ -49,29 +34,30 @@ class VehicleSelection : public Component {
   // Car 0 shows these bars whatever its price.
   static constexpr float kFirstCarBars = 0.2f;
 
-  Ref<GameObject> carRotation;
-  int RotationSpeed = 0;
-  std::vector<int> carPrice;
-  std::vector<std::string> carModels;
-  int AvailableCash = 0;
-  std::vector<Ref<GameObject>> Cars;
-  int index = 0;
-  Ref<GameObject> CarPriceBox;
-  Ref<Text> CashText;
-  Ref<Text> PriceText;
-  Ref<Text> ModelText;
-  Ref<GameObject> BuyButton;
-  Ref<GameObject> PlayButton;
-  Ref<GameObject> LockedImage;
-  Ref<GameObject> NotEnoughCash;
-  Ref<Text> RewardVideoText;
-  Ref<Image> Acceleration;
-  Ref<Image> Speed;
-  Ref<Image> Braking;
-  Ref<Image> Suspension;
-  Ref<AudioSource> ac;
-  ClipRef ad;
-  Ref<GameObject> btn;
+  NR_FIELD(Ref<GameObject>, carRotation, "the turning platform");
+  NR_FIELD(int, RotationSpeed, "degrees per second the platform turns") = 0;
+  NR_FIELD(std::vector<int>, carPrice, "cash each car costs, by car");
+  NR_FIELD(std::vector<std::string>, carModels, "each car's model name");
+  NR_FIELD(int, AvailableCash, "state: the player's cash") = 0;
+  NR_FIELD(std::vector<Ref<GameObject>>, Cars, "the car models, by car number");
+  NR_FIELD(int, index, "state: the car shown") = 0;
+  NR_REQUIRED(Ref<GameObject>, CarPriceBox, "the box showing a locked car's price");
+  NR_REQUIRED(Ref<Text>, CashText, "the player's cash");
+  NR_REQUIRED(Ref<Text>, PriceText, "the shown car's price");
+  NR_REQUIRED(Ref<Text>, ModelText, "the shown car's model name");
+  NR_REQUIRED(Ref<GameObject>, BuyButton, "shown for a locked car");
+  NR_REQUIRED(Ref<GameObject>, PlayButton, "shown for an owned car");
+  NR_REQUIRED(Ref<GameObject>, LockedImage, "the lock over a locked car");
+  NR_REQUIRED(Ref<GameObject>, NotEnoughCash,
+              "the panel for a purchase the cash does not cover; its close button calls DeactivePanel with the panel");
+  NR_FIELD(Ref<Text>, RewardVideoText, "the reward of the rewarded video");
+  NR_REQUIRED(Ref<Image>, Acceleration, "property bar");
+  NR_REQUIRED(Ref<Image>, Speed, "property bar");
+  NR_REQUIRED(Ref<Image>, Braking, "property bar");
+  NR_REQUIRED(Ref<Image>, Suspension, "property bar");
+  NR_REQUIRED(Ref<AudioSource>, ac, "plays the button click");
+  NR_REQUIRED(ClipRef, ad, "the button click");
+  NR_REQUIRED(Ref<GameObject>, btn, "the button that plays the rewarded video");
 
   static void reflect(TypeBuilder<VehicleSelection>& t);
   void awake() override;

@@ -8,8 +8,6 @@ namespace nr::game {
 NR_REGISTER_COMPONENT(ActivateDeactivateFlash)
 
 void ActivateDeactivateFlash::reflect(TypeBuilder<ActivateDeactivateFlash>& t) {
-  t.field("isFirstTime", &ActivateDeactivateFlash::isFirstTime);
-  t.field("flashlight", &ActivateDeactivateFlash::flashlight, Need::required);
   t.op("Deactive", &ActivateDeactivateFlash::Deactive);
   t.op("ActivateAgain", &ActivateDeactivateFlash::ActivateAgain);
 }

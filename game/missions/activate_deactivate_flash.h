@@ -8,13 +8,12 @@
 namespace nr::game {
 
 // On a staged scene's object with a flash light.
-//   isFirstTime  set once the blink has happened (set it in data to have no blink at all)
-//   flashlight   the light object: hidden 0.1 s after this object is shown, shown again 3 s later
 class ActivateDeactivateFlash : public Component {
   NR_COMPONENT(ActivateDeactivateFlash, Component)
  public:
-  bool isFirstTime = false;
-  Ref<GameObject> flashlight;
+  NR_FIELD(bool, isFirstTime, "set once the blink has happened (set it in data to have no blink at all)") = false;
+  NR_REQUIRED(Ref<GameObject>, flashlight,
+              "the light object: hidden 0.1 s after this object is shown, shown again 3 s later");
 
   void on_enable() override;
   static void reflect(TypeBuilder<ActivateDeactivateFlash>& t);

@@ -12,10 +12,6 @@ namespace nr::game {
 NR_REGISTER_COMPONENT(ActivateMidScene)
 
 void ActivateMidScene::reflect(TypeBuilder<ActivateMidScene>& t) {
-  t.field("Effects", &ActivateMidScene::Effects);
-  t.field("timeToActive", &ActivateMidScene::timeToActive);
-  t.field("currentEffect", &ActivateMidScene::currentEffect);
-  t.field("forceStopped", &ActivateMidScene::forceStopped);
   t.op("StoppingEffect", &ActivateMidScene::StoppingEffect);
   t.op("ForceStoped", &ActivateMidScene::ForceStoped);
 }

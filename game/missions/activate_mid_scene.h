@@ -10,19 +10,17 @@ namespace nr::game {
 
 // On an inactive object that scene data switches on mid-level (a destination's temporary
 // activation, for instance); it plays its shots and switches itself off at the end.
-//   Effects       the shots, in order, each carrying a StartingEffectSmall, inactive until its turn
-//   timeToActive  how long each shot stays, in seconds; one entry per shot
 //   currentEffect written by the game: the shot shown
-//   forceStopped  written by the game: the sequence has been switched off
 // Bind a skip button to StoppingEffect. Switching the object off at any time cuts the shot in
 // progress for good (it will not switch cameras, even if shown again) and hides the hint box.
 class ActivateMidScene : public GameElements {
   NR_COMPONENT(ActivateMidScene, GameElements)
  public:
-  std::vector<Ref<GameObject>> Effects;
-  std::vector<float> timeToActive;
-  int currentEffect = 0;
-  bool forceStopped = false;
+  NR_FIELD(std::vector<Ref<GameObject>>, Effects,
+           "the shots, in order, each carrying a StartingEffectSmall, inactive until its turn");
+  NR_FIELD(std::vector<float>, timeToActive, "how long each shot stays, in seconds; one entry per shot");
+  NR_FIELD(int, currentEffect, "state: the shot shown") = 0;
+  NR_FIELD(bool, forceStopped, "written by the game: the sequence has been switched off") = false;
 
   void StoppingEffect();
   void ForceStoped();

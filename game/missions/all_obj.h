@@ -8,23 +8,14 @@
 namespace nr::game {
 
 struct AllObj {
-  std::string missionLine;
-  std::string line1;
-  std::string line2;
-  std::string bullet1;
-  std::string bullet2;
-  std::string bullet3;
-  std::string Story;
-
-  static void reflect(RecordBuilder<AllObj>& r) {
-    r.field("missionLine", &AllObj::missionLine);
-    r.field("line1", &AllObj::line1);
-    r.field("line2", &AllObj::line2);
-    r.field("bullet1", &AllObj::bullet1);
-    r.field("bullet2", &AllObj::bullet2);
-    r.field("bullet3", &AllObj::bullet3);
-    r.field("Story", &AllObj::Story);
-  }
+  NR_RECORD(AllObj)
+  NR_FIELD(std::string, missionLine, "the mission line");
+  NR_FIELD(std::string, line1, "first line");
+  NR_FIELD(std::string, line2, "second line");
+  NR_FIELD(std::string, bullet1, "first bullet");
+  NR_FIELD(std::string, bullet2, "second bullet");
+  NR_FIELD(std::string, bullet3, "third bullet");
+  NR_FIELD(std::string, Story, "the story text");
 };
 
 }  // namespace nr::game

@@ -29,44 +29,6 @@ NR_REGISTER_COMPONENT(DestinationInfo)
 
 void DestinationInfo::reflect(TypeBuilder<DestinationInfo>& t) {
   using D = DestinationInfo;
-  t.field("Activation", &D::Activation);
-  t.field("Deactivation", &D::Deactivation);
-  t.field("isActivationDeactivationDelay", &D::isActivationDeactivationDelay);
-  t.field("delayTime", &D::delayTime);
-  t.field("isDisplayBox", &D::isDisplayBox);
-  t.field("MessageToDisplay", &D::MessageToDisplay);
-  t.field("HintBoxDisplayTime", &D::HintBoxDisplayTime);
-  t.field("isBoxDelay", &D::isBoxDelay);
-  t.field("HintBoxDelayTime", &D::HintBoxDelayTime);
-  t.field("isFadeOutEffect", &D::isFadeOutEffect);
-  t.field("FadeInOutTime", &D::FadeInOutTime);
-  t.field("isTempActivation", &D::isTempActivation);
-  t.field("TempActivationObjects", &D::TempActivationObjects);
-  t.field("TempDeActivationObjects", &D::TempDeActivationObjects);
-  t.field("isCustomVehicle", &D::isCustomVehicle);
-  t.field("CustomVehicleNumber", &D::CustomVehicleNumber);
-  t.field("CustomVehiclePosition", &D::CustomVehiclePosition);
-  t.field("Cash", &D::Cash);
-  t.field("isDisplayCashBox", &D::isDisplayCashBox);
-  t.field("CashBoxDisplayTime", &D::CashBoxDisplayTime);
-  t.field("isCashBoxDelay", &D::isCashBoxDelay);
-  t.field("CashBoxDelayTime", &D::CashBoxDelayTime);
-  t.field("mainDoorPermission", &D::mainDoorPermission);
-  t.field("roomDoor1Permission", &D::roomDoor1Permission);
-  t.field("roomDoor2Permission", &D::roomDoor2Permission);
-  t.field("roomDoor3Permission", &D::roomDoor3Permission);
-  t.field("isDestinationDoorOpen", &D::isDestinationDoorOpen);
-  t.field("isDestinationRoom1Open", &D::isDestinationRoom1Open);
-  t.field("isDestinationRoom2Open", &D::isDestinationRoom2Open);
-  t.field("isDestinationRoom3Open", &D::isDestinationRoom3Open);
-  t.field("isJasonAllowed", &D::isJasonAllowed);
-  t.field("isDogAllowed", &D::isDogAllowed);
-  t.field("isClownAllowed", &D::isClownAllowed);
-  t.field("isPlayerChange", &D::isPlayerChange);
-  t.field("ObjText", &D::ObjText);
-  t.field("isObjectsInStart", &D::isObjectsInStart);
-  t.field("isCompletedSkip", &D::isCompletedSkip);
-
   t.op("DestinationComplete", &D::DestinationComplete);
   t.op("CheckAvailablilty", &D::CheckAvailablilty);
   t.op("ForceSkip", &D::ForceSkip);

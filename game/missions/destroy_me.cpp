@@ -8,10 +8,7 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(DestroyMe)
 
-void DestroyMe::reflect(TypeBuilder<DestroyMe>& t) {
-  t.field("Time", &DestroyMe::Time);
-  t.op("destroyThis", &DestroyMe::destroyThis);
-}
+void DestroyMe::reflect(TypeBuilder<DestroyMe>& t) { t.op("destroyThis", &DestroyMe::destroyThis); }
 
 void DestroyMe::on_enable() { invoke("destroyThis", Time); }
 

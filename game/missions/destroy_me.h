@@ -7,11 +7,10 @@
 namespace nr::game {
 
 // On a screen that comes with the large banner (a loading overlay).
-//   Time  seconds after the object is shown when the banner is hidden and the object removed
 class DestroyMe : public Component {
   NR_COMPONENT(DestroyMe, Component)
  public:
-  float Time = 0;
+  NR_FIELD(float, Time, "seconds after the object is shown when the banner is hidden and the object removed") = 0;
 
   void on_enable() override;
   static void reflect(TypeBuilder<DestroyMe>& t);

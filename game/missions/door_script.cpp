@@ -18,11 +18,6 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(DoorScript)
 
-void DoorScript::reflect(TypeBuilder<DoorScript>& t) {
-  t.field("anim", &DoorScript::anim, Need::required);
-  t.field("isOpenPermission", &DoorScript::isOpenPermission);
-}
-
 namespace {
 
 constexpr const char* kOpenDoor = "OpenDoor";

@@ -19,15 +19,16 @@ namespace nr::game {
 class DoorScript : public GameElements {
   NR_COMPONENT(DoorScript, GameElements)
  public:
-  Ref<Animator> anim;
-  bool isOpenPermission = false;
+  NR_REQUIRED(Ref<Animator>, anim,
+              "the door's animator (bool \"OpenDoor\"); its object's tag names the door: \"maindoor\", "
+              "\"roomdoor1\"..\"roomdoor3\"");
+  NR_FIELD(bool, isOpenPermission, "kept for scenes that set it; the keys come from the current destination") = false;
 
   // How long the hint box explains a missing key.
   static constexpr float kNoKeyHintTime = 4.0f;
 
   void on_trigger_enter(Collider& other) override;
   void on_trigger_exit(Collider& other) override;
-  static void reflect(TypeBuilder<DoorScript>& t);
 };
 
 }  // namespace nr::game

@@ -7,10 +7,6 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(EdgeClimbTriggerActivate)
 
-void EdgeClimbTriggerActivate::reflect(TypeBuilder<EdgeClimbTriggerActivate>& t) {
-  t.field("triggerToActivate", &EdgeClimbTriggerActivate::triggerToActivate, Need::required);
-}
-
 void EdgeClimbTriggerActivate::on_trigger_enter(Collider&) { triggerToActivate->set_enabled(true); }
 
 }  // namespace nr::game

@@ -17,10 +17,10 @@ namespace nr::game {
 class EdgeClimbTriggerActivate : public Component {
   NR_COMPONENT(EdgeClimbTriggerActivate, Component)
  public:
-  Ref<BoxCollider> triggerToActivate;
+  NR_REQUIRED(Ref<BoxCollider>, triggerToActivate,
+              "the box volume switched on (for good) when anything enters this one");
 
   void on_trigger_enter(Collider& other) override;
-  static void reflect(TypeBuilder<EdgeClimbTriggerActivate>& t);
 };
 
 }  // namespace nr::game

@@ -19,7 +19,6 @@ namespace nr::game {
 NR_REGISTER_COMPONENT(LevelController)
 
 void LevelController::reflect(TypeBuilder<LevelController>& t) {
-  t.field("isControlSwitch", &LevelController::isControlSwitch);
   t.op("ActivateTheSelectedLevel", &LevelController::ActivateTheSelectedLevel);
   t.op("NextPointerActivation", &LevelController::NextPointerActivation);
   t.op("ActivateNextDestinationPoint", &LevelController::ActivateNextDestinationPoint);

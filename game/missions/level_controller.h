@@ -14,7 +14,7 @@ class LevelView;
 class LevelController : public GameElements {
   NR_COMPONENT(LevelController, GameElements)
  public:
-  bool isControlSwitch = false;
+  NR_FIELD(bool, isControlSwitch, "kept for scenes that set it; nothing reads it") = false;
 
   // Activates only the level object of GeneralModel.selected_level under Levels.
   void ActivateTheSelectedLevel();

@@ -2,27 +2,10 @@
 // and medal times, base reward, door flags, enemy placements and timed start objects.
 //
 // In a scene (all set by the level designer unless a writer is named):
-//   StartingPoint            where the vehicle is put when the opening sequence ends
-//   Destinations             parent of the destination objects; its children, in order, are the
-//                            chain, each carrying a DestinationInfo, all inactive in scene data
-//   currentDestination       index of the current destination: 0 in scene data, raised by the
-//                            level controller as destinations are reached
-//   totalDestination         written when the level becomes active (number of destinations)
-//   TotalTime, OneStarDeductionTime, TwoStarDeductionTime   the countdown and its medal times
-//   isStartDelay, StartDelayTime                    the level has timed start objects, shown
-//                                                   that long after "Ok"
-//   StartingEffectObjects, StartingEffectObjects2   the first group, and the second that
-//                                                   replaces it after ChangeBetweenObjectsTime
-//                                                   (cut to half of StartDelayTime when not
-//                                                   shorter); the opening sequence sits here
-//   EarnedCash               the level's base reward; destinations add their cash to it
-//   StartingEffects, EndingEffects   the opening and ending sequences
 //   isOpenPermission*, is*doorOpenDestination   written by the current destination: which doors
 //                            the player may open, and which door completes the destination
-//   levelEndTime             wait between the win and its panel
 //   isForcePosition*, WaypointPath*, Enemy*Position   per enemy (Jason, clown, dog): hide it
 //                            first, its patrol route, its starting placement
-//   LevelStartActivation     objects switched on for good when the level becomes active
 #pragma once
 
 #include <string>
@@ -37,40 +20,49 @@ class DestinationInfo;
 class LevelView : public GameElements {
   NR_COMPONENT(LevelView, GameElements)
  public:
-  Ref<GameObject> StartingPoint;
-  Ref<GameObject> Destinations;
-  int currentDestination = 0;
-  int totalDestination = 0;
-  float TotalTime = 0;
-  float OneStarDeductionTime = 0;
-  float TwoStarDeductionTime = 0;
-  bool isStartDelay = false;
-  float StartDelayTime = 0;
-  std::vector<Ref<GameObject>> StartingEffectObjects;
-  std::vector<Ref<GameObject>> StartingEffectObjects2;
-  float ChangeBetweenObjectsTime = 0;
-  float EarnedCash = 0;
-  Ref<GameObject> StartingEffects;
-  Ref<GameObject> EndingEffects;
-  bool isOpenPermissionMainDoor = false;
-  bool isOpenPermissionRoom1 = false;
-  bool isOpenPermissionRoom2 = false;
-  bool isOpenPermissionRoom3 = false;
-  bool isdoorOpenDestination = false;
-  bool isroom1doorOpenDestination = false;
-  bool isroom2doorOpenDestination = false;
-  bool isroom3doorOpenDestination = false;
-  float levelEndTime = 0;
-  bool isForcePosition = false;
-  Ref<GameObject> WaypointPath;
-  Ref<GameObject> EnemyPosition;
-  bool isForcePositionClown = false;
-  Ref<GameObject> WaypointPathClown;
-  Ref<GameObject> EnemyClownPosition;
-  bool isForcePositionDog = false;
-  Ref<GameObject> WaypointPathDog;
-  Ref<GameObject> EnemyDogPosition;
-  std::vector<Ref<GameObject>> LevelStartActivation;
+  NR_REQUIRED(Ref<GameObject>, StartingPoint, "where the vehicle is put when the opening sequence ends");
+  NR_REQUIRED(Ref<GameObject>, Destinations,
+              "parent of the destination objects; its children, in order, are the chain, each carrying a "
+              "DestinationInfo, all inactive in scene data");
+  NR_FIELD(
+      int, currentDestination,
+      "index of the current destination: 0 in scene data, raised by the level controller as destinations are reached") =
+      0;
+  NR_FIELD(int, totalDestination, "written when the level becomes active (number of destinations)") = 0;
+  NR_FIELD(float, TotalTime, "seconds on the countdown") = 0;
+  NR_FIELD(float, OneStarDeductionTime, "remaining seconds below which the third medal is lost") = 0;
+  NR_FIELD(float, TwoStarDeductionTime, "remaining seconds below which the second medal is lost") = 0;
+  NR_FIELD(bool, isStartDelay, "the level has timed start objects") = false;
+  NR_FIELD(float, StartDelayTime, "seconds the start objects are shown after \"Ok\"") = 0;
+  NR_FIELD(std::vector<Ref<GameObject>>, StartingEffectObjects,
+           "the first group of start objects (the opening sequence sits here)");
+  NR_FIELD(std::vector<Ref<GameObject>>, StartingEffectObjects2,
+           "the second group, replacing the first after ChangeBetweenObjectsTime");
+  NR_FIELD(float, ChangeBetweenObjectsTime,
+           "seconds until the second group (cut to half of StartDelayTime when not shorter)") = 0;
+  NR_FIELD(float, EarnedCash, "the level's base reward; destinations add theirs") = 0;
+  NR_REQUIRED(Ref<GameObject>, StartingEffects, "the opening sequence");
+  NR_REQUIRED(Ref<GameObject>, EndingEffects, "the ending sequence");
+  NR_FIELD(bool, isOpenPermissionMainDoor, "state: the player may open the main door") = false;
+  NR_FIELD(bool, isOpenPermissionRoom1, "state: the player may open room door 1") = false;
+  NR_FIELD(bool, isOpenPermissionRoom2, "state: the player may open room door 2") = false;
+  NR_FIELD(bool, isOpenPermissionRoom3, "state: the player may open room door 3") = false;
+  NR_FIELD(bool, isdoorOpenDestination, "state: opening the main door completes the destination") = false;
+  NR_FIELD(bool, isroom1doorOpenDestination, "state: opening room door 1 completes the destination") = false;
+  NR_FIELD(bool, isroom2doorOpenDestination, "state: opening room door 2 completes the destination") = false;
+  NR_FIELD(bool, isroom3doorOpenDestination, "state: opening room door 3 completes the destination") = false;
+  NR_FIELD(float, levelEndTime, "seconds between the win and its panel") = 0;
+  NR_FIELD(bool, isForcePosition, "hide Jason first") = false;
+  NR_FIELD(Ref<GameObject>, WaypointPath, "Jason's patrol route");
+  NR_FIELD(Ref<GameObject>, EnemyPosition, "Jason's starting placement");
+  NR_FIELD(bool, isForcePositionClown, "hide the clown first") = false;
+  NR_FIELD(Ref<GameObject>, WaypointPathClown, "the clown's patrol route");
+  NR_FIELD(Ref<GameObject>, EnemyClownPosition, "the clown's starting placement");
+  NR_FIELD(bool, isForcePositionDog, "hide the dog first") = false;
+  NR_FIELD(Ref<GameObject>, WaypointPathDog, "the dog's patrol route");
+  NR_FIELD(Ref<GameObject>, EnemyDogPosition, "the dog's starting placement");
+  NR_FIELD(std::vector<Ref<GameObject>>, LevelStartActivation,
+           "objects switched on for good when the level becomes active");
 
   // Starts the timed start objects ("Ok" on the briefing).
   void ActivateStartingEffect();

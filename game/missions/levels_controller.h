@@ -2,9 +2,6 @@
 // 1 first; it walks the chosen level's task objects one at a time.
 // Its fields are declared here for the hub's look-ups; its behaviour comes with the task-based
 // levels.
-//
-// Scene fields: currentLevel (replaced on the first frame by the level chosen for the scene),
-// levelTime, levelHealth, EnvNoForEachLevel (designer tables), minimapIconsParent.
 #pragma once
 
 #include <vector>
@@ -20,18 +17,17 @@ class LevelsUIManager;
 class LevelsController : public Component {
   NR_COMPONENT(LevelsController, Component)
  public:
-  int currentLevel = 2;
-  xLevel m_level;
-  std::vector<float> levelTime;
-  std::vector<float> levelHealth;
-  bool shouldShowLevelCompleteStars = false;
-  std::vector<int> EnvNoForEachLevel;
-  Ref<LevelsUIManager> m_levelUIManager;
-  Ref<GameObject> minimapIconsParent;
+  NR_FIELD(int, currentLevel, "replaced on the first frame by the level chosen for the scene") = 2;
+  NR_FIELD(xLevel, m_level, "state: the task list of the level played");
+  NR_FIELD(std::vector<float>, levelTime, "seconds of each level, by level");
+  NR_FIELD(std::vector<float>, levelHealth, "the player's health in each level, by level");
+  NR_FIELD(bool, shouldShowLevelCompleteStars, "the win shows medals") = false;
+  NR_FIELD(std::vector<int>, EnvNoForEachLevel, "the environment of each level, by level");
+  NR_FIELD(Ref<LevelsUIManager>, m_levelUIManager, "the levels' screens");
+  NR_FIELD(Ref<GameObject>, minimapIconsParent, "parent of the minimap icons");
 
   // The number of level objects (the children of this object).
   int totalLevels() const;
-  static void reflect(TypeBuilder<LevelsController>& t);
 };
 
 }  // namespace nr::game

@@ -10,17 +10,11 @@
 namespace nr::game {
 
 struct LookPoint {
-  std::string pointName;
-  Vec3 positionPoint{};
-  Vec3 eulerAngle{};
-  bool freeRotation = false;
-
-  static void reflect(RecordBuilder<LookPoint>& r) {
-    r.field("pointName", &LookPoint::pointName);
-    r.field("positionPoint", &LookPoint::positionPoint);
-    r.field("eulerAngle", &LookPoint::eulerAngle);
-    r.field("freeRotation", &LookPoint::freeRotation);
-  }
+  NR_RECORD(LookPoint)
+  NR_FIELD(std::string, pointName, "the viewpoint's name");
+  NR_FIELD(Vec3, positionPoint, "its position"){};
+  NR_FIELD(Vec3, eulerAngle, "its Euler angles in degrees"){};
+  NR_FIELD(bool, freeRotation, "free rotation") = false;
 };
 
 }  // namespace nr::game

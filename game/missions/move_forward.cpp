@@ -8,8 +8,6 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(MoveForward)
 
-void MoveForward::reflect(TypeBuilder<MoveForward>& t) { t.field("moveSpeed", &MoveForward::moveSpeed); }
-
 void MoveForward::update() {
   const float d = time().delta_time;
   if (d == 0 || moveSpeed == 0) return;

@@ -7,14 +7,12 @@
 namespace nr::game {
 
 // On a prop that drifts or drives past in a staged scene.
-//   moveSpeed  units per second along the object's own z axis (negative goes backwards)
 class MoveForward : public Component {
   NR_COMPONENT(MoveForward, Component)
  public:
-  float moveSpeed = 0;
+  NR_FIELD(float, moveSpeed, "units per second along the object's own z axis (negative goes backwards)") = 0;
 
   void update() override;
-  static void reflect(TypeBuilder<MoveForward>& t);
 };
 
 }  // namespace nr::game

@@ -10,15 +10,6 @@ NR_REGISTER_COMPONENT(ObjectiveController)
 
 void ObjectiveController::reflect(TypeBuilder<ObjectiveController>& t) {
   using O = ObjectiveController;
-  t.field("Objectives", &O::Objectives);
-  t.field("StoryText", &O::StoryText, Need::required);
-  t.field("bullet1Text", &O::bullet1Text, Need::required);
-  t.field("bullet2Text", &O::bullet2Text, Need::required);
-  t.field("bullet3Text", &O::bullet3Text, Need::required);
-  t.field("missionLineText", &O::missionLineText, Need::required);
-  t.field("line1Text", &O::line1Text, Need::required);
-  t.field("line2Text", &O::line2Text, Need::required);
-  t.field("LevelNumber", &O::LevelNumber);
   t.op("SetAllTheTexts", &O::SetAllTheTexts);
 }
 

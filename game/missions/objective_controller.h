@@ -21,15 +21,15 @@ namespace nr::game {
 class ObjectiveController : public Component {
   NR_COMPONENT(ObjectiveController, Component)
  public:
-  std::vector<AllObj> Objectives;
-  Ref<Text> StoryText;
-  Ref<Text> bullet1Text;
-  Ref<Text> bullet2Text;
-  Ref<Text> bullet3Text;
-  Ref<Text> missionLineText;
-  Ref<Text> line1Text;
-  Ref<Text> line2Text;
-  int LevelNumber = 0;
+  NR_FIELD(std::vector<AllObj>, Objectives, "the briefing of each level, by level");
+  NR_REQUIRED(Ref<Text>, StoryText, "shows Story");
+  NR_REQUIRED(Ref<Text>, bullet1Text, "shows bullet1");
+  NR_REQUIRED(Ref<Text>, bullet2Text, "shows bullet2");
+  NR_REQUIRED(Ref<Text>, bullet3Text, "shows bullet3");
+  NR_REQUIRED(Ref<Text>, missionLineText, "shows missionLine");
+  NR_REQUIRED(Ref<Text>, line1Text, "shows line1");
+  NR_REQUIRED(Ref<Text>, line2Text, "shows line2");
+  NR_FIELD(int, LevelNumber, "state: the level briefed") = 0;
 
   static void reflect(TypeBuilder<ObjectiveController>& t);
   void start() override;

@@ -8,12 +8,6 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(PlayRotation)
 
-void PlayRotation::reflect(TypeBuilder<PlayRotation>& t) {
-  t.field("outer", &PlayRotation::outer);
-  t.field("middle", &PlayRotation::middle);
-  t.field("inner", &PlayRotation::inner);
-}
-
 void PlayRotation::update() {
   const float d = time().delta_time;
   if (d == 0) return;

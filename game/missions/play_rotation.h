@@ -8,9 +8,6 @@
 namespace nr::game {
 
 // On a spinning prop (a fan, a dial).
-//   outer   turns 50° per second about its own z axis
-//   middle  turns −90° per second
-//   inner   turns 90° per second
 // A ring left empty stays still. The spin follows game time, so a paused game holds it.
 class PlayRotation : public Component {
   NR_COMPONENT(PlayRotation, Component)
@@ -19,12 +16,11 @@ class PlayRotation : public Component {
   static constexpr float kMiddleSpeed = -90.0f;
   static constexpr float kInnerSpeed = 90.0f;
 
-  Ref<GameObject> outer;
-  Ref<GameObject> middle;
-  Ref<GameObject> inner;
+  NR_FIELD(Ref<GameObject>, outer, "turns 50° per second about its own z axis");
+  NR_FIELD(Ref<GameObject>, middle, "turns −90° per second");
+  NR_FIELD(Ref<GameObject>, inner, "turns 90° per second");
 
   void update() override;
-  static void reflect(TypeBuilder<PlayRotation>& t);
 };
 
 }  // namespace nr::game

@@ -19,10 +19,6 @@ namespace nr::game {
 NR_REGISTER_COMPONENT(StartingEffect)
 
 void StartingEffect::reflect(TypeBuilder<StartingEffect>& t) {
-  t.field("Effects", &StartingEffect::Effects);
-  t.field("timeToActive", &StartingEffect::timeToActive);
-  t.field("isStartingEffect", &StartingEffect::isStartingEffect);
-  t.field("currentEffect", &StartingEffect::currentEffect);
   t.op("StoppingEffect", &StartingEffect::StoppingEffect);
   t.op("ActivateControls", &StartingEffect::ActivateControls);
   t.op("ActivatingPlayerAndEnemies", &StartingEffect::ActivatingPlayerAndEnemies);

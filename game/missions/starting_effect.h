@@ -11,23 +11,18 @@ namespace nr::game {
 
 // On the object named by a level's LevelView.StartingEffects (opening) or EndingEffects (ending),
 // inactive in scene data; activating it plays it from the first step.
-//   Effects           the step objects, in order, each inactive until its turn
-//   timeToActive      how long each step stays, in seconds; one entry per step
-//   isStartingEffect  true: the opening — at its end the player's body is switched in, the
-//                     enemies are let loose, the car is put at the starting point, the first
-//                     destination's enemies are applied, and 1 s later the controls are given;
-//                     false: the ending — at its end the level's win panel is shown (the last
-//                     step stays on screen)
-//   currentEffect     written by the game: the step shown
 // The skip button (GeneralController.StopEffect) calls StoppingEffect. An empty Effects list
 // ends at once.
 class StartingEffect : public GameElements {
   NR_COMPONENT(StartingEffect, GameElements)
  public:
-  std::vector<Ref<GameObject>> Effects;
-  std::vector<float> timeToActive;
-  bool isStartingEffect = false;
-  int currentEffect = 0;
+  NR_FIELD(std::vector<Ref<GameObject>>, Effects, "the step objects, in order, each inactive until its turn");
+  NR_FIELD(std::vector<float>, timeToActive, "how long each step stays, in seconds; one entry per step");
+  NR_FIELD(bool, isStartingEffect,
+           "the opening — at its end the player's body is switched in, the enemies are let loose, the car is put at "
+           "the starting point, the first destination's enemies are applied, and 1 s later the controls are given; "
+           "false: the ending — at its end the level's win panel is shown (the last step stays on screen)") = false;
+  NR_FIELD(int, currentEffect, "written by the game: the step shown") = 0;
 
   // Skip: the step shown is replaced at once by the next one, or the sequence ends.
   void StoppingEffect();

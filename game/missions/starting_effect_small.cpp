@@ -14,16 +14,6 @@ NR_REGISTER_COMPONENT(StartingEffectSmall)
 
 void StartingEffectSmall::reflect(TypeBuilder<StartingEffectSmall>& t) {
   using S = StartingEffectSmall;
-  t.field("cam1", &S::cam1, Need::required);
-  t.field("cam2", &S::cam2, Need::required);
-  t.field("TextShow", &S::TextShow, Need::required);
-  t.field("obj1", &S::obj1);
-  t.field("obj2", &S::obj2);
-  t.field("camTime", &S::camTime);
-  t.field("objective_speed1", &S::objective_speed1);
-  t.field("objective_speed2", &S::objective_speed2);
-  t.field("isLightOff", &S::isLightOff);
-  t.field("isForceStopped", &S::isForceStopped);
   t.op("ChangeCamera", &S::ChangeCamera);
 }
 

@@ -9,29 +9,22 @@
 namespace nr::game {
 
 // On each shot of an ActivateMidScene (inactive until its turn).
-//   cam1, cam2         the cameras of the first and the second half of the shot; cam1 shown and
-//                      cam2 hidden in scene data
-//   TextShow           the caption object, inactive in scene data, carrying a text widget and a
-//                      UITextTypeWriter
-//   obj1, obj2         the first and the second caption
-//   camTime            seconds after the shot starts when the second half begins
 //   objective_speed1,2 typing slowness of each caption (1 types 0.055 s per character)
-//   isLightOff         the scene's main light (GeneralModel.MyDirectionalLight) is off during
-//                      the shot; otherwise it is on
-//   isForceStopped     written by the game: the shot was cut off and stays inert for the scene
 class StartingEffectSmall : public GameElements {
   NR_COMPONENT(StartingEffectSmall, GameElements)
  public:
-  Ref<GameObject> cam1;
-  Ref<GameObject> cam2;
-  Ref<GameObject> TextShow;
-  std::string obj1;
-  std::string obj2;
-  float camTime = 0;
-  float objective_speed1 = 1.0f;
-  float objective_speed2 = 1.0f;
-  bool isLightOff = false;
-  bool isForceStopped = false;
+  NR_REQUIRED(Ref<GameObject>, cam1, "the first camera");
+  NR_REQUIRED(Ref<GameObject>, cam2, "the second camera");
+  NR_REQUIRED(Ref<GameObject>, TextShow, "the caption widget");
+  NR_FIELD(std::string, obj1, "the first caption");
+  NR_FIELD(std::string, obj2, "the second caption");
+  NR_FIELD(float, camTime, "seconds until the second camera") = 0;
+  NR_FIELD(float, objective_speed1, "typing delay of the first caption") = 1.0f;
+  NR_FIELD(float, objective_speed2, "typing delay of the second caption") = 1.0f;
+  NR_FIELD(bool, isLightOff,
+           "the scene's main light (GeneralModel.MyDirectionalLight) is off during the shot; otherwise it is on") =
+      false;
+  NR_FIELD(bool, isForceStopped, "written by the game: the shot was cut off and stays inert for the scene") = false;
 
   void on_enable() override;
   void on_disable() override;

@@ -5,10 +5,7 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(TimerToStay)
 
-void TimerToStay::reflect(TypeBuilder<TimerToStay>& t) {
-  t.field("time", &TimerToStay::time);
-  t.op("UpdateTime", &TimerToStay::UpdateTime);
-}
+void TimerToStay::reflect(TypeBuilder<TimerToStay>& t) { t.op("UpdateTime", &TimerToStay::UpdateTime); }
 
 void TimerToStay::start() {
   time = 0;

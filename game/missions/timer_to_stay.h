@@ -11,7 +11,7 @@ namespace nr::game {
 class TimerToStay : public Component {
   NR_COMPONENT(TimerToStay, Component)
  public:
-  float time = 0;
+  NR_FIELD(float, time, "state: whole seconds since the first frame") = 0;
 
   static void reflect(TypeBuilder<TimerToStay>& t);
   void start() override;

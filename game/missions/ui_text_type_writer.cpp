@@ -23,12 +23,6 @@ size_t character_length(const std::string& s, size_t i) {
 
 }  // namespace
 
-void UITextTypeWriter::reflect(TypeBuilder<UITextTypeWriter>& t) {
-  t.field("txt", &UITextTypeWriter::txt, Need::required);
-  t.field("story", &UITextTypeWriter::story);
-  t.field("slow", &UITextTypeWriter::slow);
-}
-
 void UITextTypeWriter::on_enable() {
   Text& widget = *txt;
   story = widget.text();

@@ -14,22 +14,18 @@ namespace nr::game {
 
 // On a caption object, next to its text widget. Each time the object is shown, the text the
 // widget holds is typed out again from the start; hiding it stops the typing where it is.
-//   txt    the text widget typed into
-//   story  written by the game: the text being typed
-//   slow   slowness: each character takes slow × 0.055 s (1 by default)
 class UITextTypeWriter : public Component {
   NR_COMPONENT(UITextTypeWriter, Component)
  public:
   // Seconds per character at slowness 1.
   static constexpr float kSecondsPerCharacter = 0.055f;
 
-  Ref<Text> txt;
-  std::string story;
-  float slow = 1.0f;
+  NR_REQUIRED(Ref<Text>, txt, "the text widget typed into");
+  NR_FIELD(std::string, story, "written by the game: the text being typed");
+  NR_FIELD(float, slow, "slowness: each character takes slow × 0.055 s (1 by default)") = 1.0f;
 
   void on_enable() override;
   void on_disable() override;
-  static void reflect(TypeBuilder<UITextTypeWriter>& t);
 
  private:
   Sequence PlayText();

@@ -11,22 +11,17 @@
 namespace nr::game {
 
 struct xLevel {
+  NR_RECORD(xLevel)
   // One entry per child of the level object, plus a closing `none` entry.
-  std::vector<LevelTask> m_LevelTasks;
-  std::vector<Ref<GameObject>> m_LevelTaskObjects;
-  int currentLevelTaskNo = -1;
+  NR_FIELD(std::vector<LevelTask>, m_LevelTasks, "the tasks, in order");
+  NR_FIELD(std::vector<Ref<GameObject>>, m_LevelTaskObjects, "the task objects, by task");
+  NR_FIELD(int, currentLevelTaskNo, "state: the task under way") = -1;
 
   // The current entry is a character (a child that is not a task), not the closing entry.
   bool isACharacter() const;
   // The current entry is the closing entry: every task is done.
   bool areAllLevelTasksComplete() const;
   void InitializeLevel() { currentLevelTaskNo = -1; }
-
-  static void reflect(RecordBuilder<xLevel>& r) {
-    r.field("m_LevelTasks", &xLevel::m_LevelTasks);
-    r.field("m_LevelTaskObjects", &xLevel::m_LevelTaskObjects);
-    r.field("currentLevelTaskNo", &xLevel::currentLevelTaskNo);
-  }
 };
 
 }  // namespace nr::game

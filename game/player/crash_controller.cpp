@@ -7,12 +7,7 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(CrashController)
 
-void CrashController::reflect(TypeBuilder<CrashController>& t) {
-  t.field("body", &CrashController::body);
-  t.field("fire", &CrashController::fire);
-  t.field("shouldDestroyGameObject", &CrashController::shouldDestroyGameObject);
-  t.op("Crash", &CrashController::Crash);
-}
+void CrashController::reflect(TypeBuilder<CrashController>& t) { t.op("Crash", &CrashController::Crash); }
 
 void CrashController::Crash() { start_sequence("Crash", Crashing()); }
 

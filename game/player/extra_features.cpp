@@ -7,10 +7,6 @@ namespace nr::game {
 
 NR_REGISTER_COMPONENT(ExtraFeatures)
 
-void ExtraFeatures::reflect(TypeBuilder<ExtraFeatures>& t) {
-  t.field("CameraAngle", &ExtraFeatures::CameraAngle, Need::required);
-}
-
 void ExtraFeatures::check_data(std::vector<std::string>& problems) const {
   if (const GameObject* angles = CameraAngle.get(); angles && angles->child_count() == 0)
     problems.push_back("CameraAngle: needs at least one viewpoint child, has none");

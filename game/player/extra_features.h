@@ -8,14 +8,13 @@
 namespace nr::game {
 
 // On each vehicle of the roster (and any body the camera button may serve).
-//   CameraAngle  the holder of the viewpoints: one child per viewpoint, child 0 the standard
-//                chase view; the camera button cycles through them (CameraController)
 class ExtraFeatures : public Component {
   NR_COMPONENT(ExtraFeatures, Component)
  public:
-  Ref<GameObject> CameraAngle;
+  NR_REQUIRED(Ref<GameObject>, CameraAngle,
+              "the holder of the viewpoints: one child per viewpoint, child 0 the standard chase view; the camera "
+              "button cycles through them (CameraController)");
 
-  static void reflect(TypeBuilder<ExtraFeatures>& t);
   void check_data(std::vector<std::string>& problems) const override;
 };
 

@@ -41,14 +41,6 @@ void set_active_if(const Ref<GameObject>& o, bool active) {
 
 void PlayerChange::reflect(TypeBuilder<PlayerChange>& t) {
   using P = PlayerChange;
-  t.field("Players", &P::Players);
-  t.field("Enemies", &P::Enemies);
-  t.field("UI", &P::UI);
-  t.field("SelectedPlayer", &P::SelectedPlayer);
-  t.field("ThirdPersonCam", &P::ThirdPersonCam);
-  t.field("EnemyCameras", &P::EnemyCameras);
-  t.field("DeathAnimations", &P::DeathAnimations);
-  t.field("CameraScitchBtn", &P::CameraScitchBtn);
   t.op("ChangePlayer", &P::ChangePlayer);
   t.op("ActivateEnemies", &P::ActivateEnemies);
   t.op("ChangeCamera", &P::ChangeCamera);

@@ -12,17 +12,6 @@ namespace nr::game {
 class GeneralModel;
 
 // In a scene: one per gameplay scene, controller.change of the hub.
-//   Players          [0] the vehicle (used when the hub has no car roster; otherwise the car in
-//                    use, GeneralModel.player[selected_player], is the vehicle); [1] the soldier,
-//                    whose descendants hold the first-person character, the weapon inventory and
-//                    a rigid body
-//   Enemies          [0] Jason, [1] the dog, [2] the clown, each with its AI
-//   UI               [0] the driving controls, [1] the on-foot controls
-//   SelectedPlayer   written by the game: 0 while driving, 1 while on foot
-//   ThirdPersonCam   the vehicle's chase camera rig
-//   EnemyCameras     one small camera view per enemy, same order as Enemies
-//   DeathAnimations  the staged death scene of each enemy kind: [0] Jason, [1] dog, [2] clown
-//   CameraScitchBtn  the button that cycles the enemy camera views; bind it to ChangeCamera
 // The soldier is live for the first 2 s of the scene (so that his kit parts set themselves up)
 // and hidden after that until the first switch to foot. For the opening's hand-over to put the
 // player in the car, the car is hidden while the opening plays.
@@ -32,14 +21,19 @@ class PlayerChange : public GameElements {
   static constexpr int kDriving = 0;
   static constexpr int kOnFoot = 1;
 
-  std::vector<Ref<GameObject>> Players;
-  std::vector<Ref<GameObject>> Enemies;
-  std::vector<Ref<GameObject>> UI;
-  int SelectedPlayer = kDriving;
-  Ref<GameObject> ThirdPersonCam;
-  std::vector<Ref<GameObject>> EnemyCameras;
-  std::vector<Ref<GameObject>> DeathAnimations;
-  Ref<GameObject> CameraScitchBtn;
+  NR_FIELD(std::vector<Ref<GameObject>>, Players,
+           "[0] the vehicle (used when the hub has no car roster; otherwise the car in use, "
+           "GeneralModel.player[selected_player], is the vehicle); [1] the soldier, whose descendants hold the "
+           "first-person character, the weapon inventory and a rigid body");
+  NR_FIELD(std::vector<Ref<GameObject>>, Enemies, "[0] Jason, [1] the dog, [2] the clown, each with its AI");
+  NR_FIELD(std::vector<Ref<GameObject>>, UI, "[0] the driving controls, [1] the on-foot controls");
+  NR_FIELD(int, SelectedPlayer, "written by the game: 0 while driving, 1 while on foot") = kDriving;
+  NR_REQUIRED(Ref<GameObject>, ThirdPersonCam, "the vehicle's chase camera rig");
+  NR_FIELD(std::vector<Ref<GameObject>>, EnemyCameras, "the small enemy camera views");
+  NR_FIELD(std::vector<Ref<GameObject>>, DeathAnimations,
+           "the staged death scene of each enemy kind: [0] Jason, [1] dog, [2] clown");
+  NR_REQUIRED(Ref<GameObject>, CameraScitchBtn,
+              "the button that cycles the enemy camera views; bind it to ChangeCamera");
 
   // Gets out of the car on foot when the car is shown, back into it otherwise.
   void ChangePlayer();

@@ -11,22 +11,18 @@
 namespace nr::game {
 
 struct VehicleProperties {
-  PlayerName m_playerName = PlayerName::none;
-  Ref<GameObject> VehicleObject;
-  std::vector<Ref<GameObject>> relatedUIs;
-  bool isPressureBrake = false;
-
-  static void reflect(RecordBuilder<VehicleProperties>& r) {
-    r.field("m_playerName", &VehicleProperties::m_playerName);
-    r.field("VehicleObject", &VehicleProperties::VehicleObject);
-    r.field("relatedUIs", &VehicleProperties::relatedUIs);
-    r.field("isPressureBrake", &VehicleProperties::isPressureBrake);
-  }
+  NR_RECORD(VehicleProperties)
+  NR_FIELD(PlayerName, m_playerName,
+           "which body: \"Jeep1\", \"Jeep2\", \"ParachuteSoldier\" or \"FPS\"") = PlayerName::none;
+  NR_FIELD(Ref<GameObject>, VehicleObject, "the body's object");
+  NR_FIELD(std::vector<Ref<GameObject>>, relatedUIs, "its controls, shown with it");
+  NR_FIELD(bool, isPressureBrake, "it has a pressure brake") = false;
 };
 
 struct LevelCharacters {
-  PlayerName m_playerName = PlayerName::none;
-  static void reflect(RecordBuilder<LevelCharacters>& r) { r.field("m_playerName", &LevelCharacters::m_playerName); }
+  NR_RECORD(LevelCharacters)
+  NR_FIELD(PlayerName, m_playerName,
+           "which body: \"Jeep1\", \"Jeep2\", \"ParachuteSoldier\" or \"FPS\"") = PlayerName::none;
 };
 
 }  // namespace nr::game

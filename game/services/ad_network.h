@@ -12,37 +12,21 @@
 namespace nr::game {
 
 struct AdNetwork {
-  int32_t id = 0;
-  int32_t mobile_app_id = 0;
-  int32_t platform_id = 0;
-  std::string admob_app_id;
-  std::string admob_banner_id;
-  std::string admob_interstitial_id;
-  std::string admob_reward_id;
-  std::string unity_app_id;
-  std::string unity_banner_id;
-  std::string unity_interstitial_id;
-  std::string unity_reward_id;
-  bool is_ads = false;
-  std::string created_at;
-  std::string updated_at;
-
-  static void reflect(RecordBuilder<AdNetwork>& r) {
-    r.field("id", &AdNetwork::id);
-    r.field("mobile_app_id", &AdNetwork::mobile_app_id);
-    r.field("platform_id", &AdNetwork::platform_id);
-    r.field("admob_app_id", &AdNetwork::admob_app_id);
-    r.field("admob_banner_id", &AdNetwork::admob_banner_id);
-    r.field("admob_interstitial_id", &AdNetwork::admob_interstitial_id);
-    r.field("admob_reward_id", &AdNetwork::admob_reward_id);
-    r.field("unity_app_id", &AdNetwork::unity_app_id);
-    r.field("unity_banner_id", &AdNetwork::unity_banner_id);
-    r.field("unity_interstitial_id", &AdNetwork::unity_interstitial_id);
-    r.field("unity_reward_id", &AdNetwork::unity_reward_id);
-    r.field("is_ads", &AdNetwork::is_ads);
-    r.field("created_at", &AdNetwork::created_at);
-    r.field("updated_at", &AdNetwork::updated_at);
-  }
+  NR_RECORD(AdNetwork)
+  NR_FIELD(int32_t, id, "the document's id") = 0;
+  NR_FIELD(int32_t, mobile_app_id, "the app's id at the server") = 0;
+  NR_FIELD(int32_t, platform_id, "the platform's id") = 0;
+  NR_FIELD(std::string, admob_app_id, "first network: the app's id");
+  NR_FIELD(std::string, admob_banner_id, "first network: banner");
+  NR_FIELD(std::string, admob_interstitial_id, "first network: interstitial");
+  NR_FIELD(std::string, admob_reward_id, "first network: rewarded video");
+  NR_FIELD(std::string, unity_app_id, "second network: the game's id");
+  NR_FIELD(std::string, unity_banner_id, "second network: banner");
+  NR_FIELD(std::string, unity_interstitial_id, "second network: interstitial");
+  NR_FIELD(std::string, unity_reward_id, "second network: rewarded video");
+  NR_FIELD(bool, is_ads, "interstitials and rewarded videos on or off") = false;
+  NR_FIELD(std::string, created_at, "when the document was made");
+  NR_FIELD(std::string, updated_at, "when it last changed");
 };
 
 }  // namespace nr::game

@@ -56,14 +56,6 @@ ConfigurationHandler::ConfigurationHandler() : url(std::string(NR_CONFIG_SERVER_
 
 void ConfigurationHandler::reflect(TypeBuilder<ConfigurationHandler>& t) {
   using C = ConfigurationHandler;
-  t.field("url", &C::url);
-  t.field("Android_PlatformId", &C::Android_PlatformId);
-  t.field("iOS_PlatformId", &C::iOS_PlatformId);
-  t.field("appId", &C::appId);
-  t.field("URL", &C::URL);
-  t.field("JSONstring", &C::JSONstring);
-  t.field("isFirebase", &C::isFirebase);
-  t.field("isDeveloperMode", &C::isDeveloperMode);
   t.op("InitializeServerData", &C::InitializeServerData);
   t.op("DisplayData", &C::DisplayData);
   t.op("LoadAds", &C::LoadAds);

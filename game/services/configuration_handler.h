@@ -5,11 +5,6 @@
 // server cannot be reached, answers with an error, or sends a document that does not read.
 // The scene must also hold the hub and a CustomLoading (each ad start-up shows the 4-second
 // loading panel with the large banner).
-//
-// Scene fields: url (the request prefix; the server's address + "/nimbrel/adNetwork?"),
-// Android_PlatformId ("1"), iOS_PlatformId ("2", not sent), appId (this app's id at the
-// server), isFirebase (a received document is not read), isDeveloperMode (not read).
-// URL and JSONstring hold the last request address and answer.
 #pragma once
 
 #include <string>
@@ -26,15 +21,15 @@ class ConfigurationHandler : public Component {
  public:
   ConfigurationHandler();
 
-  std::string url;
-  std::string Android_PlatformId = "1";
-  std::string iOS_PlatformId = "2";
-  std::string appId;
-  std::string URL;
-  std::string JSONstring;
+  NR_FIELD(std::string, url, "the request prefix: the server's address + \"/nimbrel/adNetwork?\"");
+  NR_FIELD(std::string, Android_PlatformId, "this platform's id at the server (\"1\")") = "1";
+  NR_FIELD(std::string, iOS_PlatformId, "the other platform's id (\"2\", not sent)") = "2";
+  NR_FIELD(std::string, appId, "this app's id at the server");
+  NR_FIELD(std::string, URL, "state: the last request address");
+  NR_FIELD(std::string, JSONstring, "state: the last answer");
   static Ref<ConfigurationHandler> instance;  // kept for scene wiring; nothing sets it
-  bool isFirebase = false;
-  bool isDeveloperMode = false;
+  NR_FIELD(bool, isFirebase, "a received document is not read") = false;
+  NR_FIELD(bool, isDeveloperMode, "not read") = false;
 
   // The configuration server's base address for this run ("https://host[:port]"), set by
   // `nightrun --config-url URL` (and the session global "ConfigurationHandler.server_address").

@@ -54,38 +54,6 @@ namespace nr::game {
 
 void CorvaneMonetization::reflect(TypeBuilder<CorvaneMonetization>& t) {
   using C = CorvaneMonetization;
-  t.field("Android_Package_Name", &C::Android_Package_Name);
-  t.field("iOS_App_Id", &C::iOS_App_Id);
-  t.field("More_Apps_Link_Android", &C::More_Apps_Link_Android);
-  t.field("More_Apps_Link_iOS", &C::More_Apps_Link_iOS);
-  t.field("Title", &C::Title);
-  t.field("Description", &C::Description);
-  t.field("admobAppID", &C::admobAppID);
-  t.field("BannerAdID", &C::BannerAdID);
-  t.field("LargeBannerAdID", &C::LargeBannerAdID);
-  t.field("InterstitialAdID", &C::InterstitialAdID);
-  t.field("RewardedAdID", &C::RewardedAdID);
-  t.field("default_admobAppID", &C::default_admobAppID);
-  t.field("default_BannerAdID", &C::default_BannerAdID);
-  t.field("default_LargeBannerAdID", &C::default_LargeBannerAdID);
-  t.field("default_InterstitialAdID", &C::default_InterstitialAdID);
-  t.field("default_RewardedAdID", &C::default_RewardedAdID);
-  t.field("UnityGameId", &C::UnityGameId);
-  t.field("RewardedPlacementId", &C::RewardedPlacementId);
-  t.field("InterstitialPlacementId", &C::InterstitialPlacementId);
-  t.field("default_UnityGameId", &C::default_UnityGameId);
-  t.field("default_RewardedPlacementId", &C::default_RewardedPlacementId);
-  t.field("default_InterstitialPlacementId", &C::default_InterstitialPlacementId);
-  t.field("TestMode", &C::TestMode);
-  t.field("android_ad_priority", &C::android_ad_priority);
-  t.field("iOS_ad_priority", &C::iOS_ad_priority);
-  t.field("is_ads", &C::is_ads);
-  t.field("default_is_ads", &C::default_is_ads);
-  t.field("isLargeBannerAdLoaded", &C::isLargeBannerAdLoaded);
-  t.field("BannerAdPosition", &C::BannerAdPosition);
-  t.field("BannerAdPOSITIONS", &C::BannerAdPOSITIONS);
-  t.field("isAdMobBannerLoaded", &C::isAdMobBannerLoaded);
-
   t.op("InitializeAdNetwork", &C::InitializeAdNetwork);
   t.op("LoadAds", &C::LoadAds);
   t.op("ShowInterstitialMediation", &C::ShowInterstitialMediation);

@@ -3,15 +3,8 @@
 // network, decides at each ad break which network shows (the second network first), hands a
 // finished rewarded video to the running level as extra time, and opens the store page, the
 // studio's page and the share sheet. The first instance is kept across scene loads; a later one
-// removes its own object.
-//
-// Scene fields: the store and share data (Android_Package_Name, More_Apps_Link_Android, Title,
-// Description, ...), the first network's ids (admobAppID, BannerAdID, LargeBannerAdID,
-// InterstitialAdID, RewardedAdID) with their default_ copies, the second network's
-// (UnityGameId, RewardedPlacementId, InterstitialPlacementId) with theirs, TestMode, is_ads and
-// default_is_ads (the master switch of interstitials and rewarded videos; banners ignore it),
-// and BannerAdPosition (Bottom, BottomLeft, BottomRight, Center, Top, TopLeft, TopRight).
-// The remote configuration (ConfigurationHandler) overwrites the ids and is_ads at start-up.
+// removes its own object. The remote configuration (ConfigurationHandler) overwrites the ids
+// and is_ads at start-up.
 #pragma once
 
 #include <cstdint>
@@ -37,39 +30,46 @@ class CorvaneMonetization : public Component {
  public:
   enum class BannerAdPos : int32_t { Bottom = 0, BottomLeft = 1, BottomRight = 2, Center = 3, Top = 4, TopLeft = 5, TopRight = 6 };
 
-  std::string Android_Package_Name;
-  std::string iOS_App_Id;
-  std::string More_Apps_Link_Android = "https://play.google.com/store/apps/developer?id=Corvane+Games";
-  std::string More_Apps_Link_iOS = "https://apps.apple.com/developer/corvane-games";
-  std::string Title;
-  std::string Description;
-  std::string admobAppID = "ca-app-pub-3940256099942544~3347511713";
-  std::string BannerAdID = "ca-app-pub-3940256099942544/6300978111";
-  std::string LargeBannerAdID = "ca-app-pub-3940256099942544/6300978111";
-  std::string InterstitialAdID = "ca-app-pub-3940256099942544/1033173712";
-  std::string RewardedAdID = "ca-app-pub-3940256099942544/5224354917";
-  std::string default_admobAppID = "ca-app-pub-3940256099942544~3347511713";
-  std::string default_BannerAdID = "ca-app-pub-3940256099942544/6300978111";
-  std::string default_LargeBannerAdID = "ca-app-pub-3940256099942544/6300978111";
-  std::string default_InterstitialAdID = "ca-app-pub-3940256099942544/1033173712";
-  std::string default_RewardedAdID = "ca-app-pub-3940256099942544/5224354917";
-  std::string UnityGameId;
-  std::string RewardedPlacementId = "rewardedVideo";
-  std::string InterstitialPlacementId = "video";
-  std::string default_UnityGameId;
-  std::string default_RewardedPlacementId = "rewardedVideo";
-  std::string default_InterstitialPlacementId = "video";
-  bool TestMode = false;
-  int32_t android_ad_priority = 0;
-  int32_t iOS_ad_priority = 0;
-  bool is_ads = false;
-  bool default_is_ads = false;
+  NR_FIELD(std::string, Android_Package_Name, "the store's package name, for the store page and sharing");
+  NR_FIELD(std::string, iOS_App_Id, "the other store's app id");
+  NR_FIELD(std::string, More_Apps_Link_Android,
+           "the studio's page") = "https://play.google.com/store/apps/developer?id=Corvane+Games";
+  NR_FIELD(std::string, More_Apps_Link_iOS,
+           "the studio's page on the other store") = "https://apps.apple.com/developer/corvane-games";
+  NR_FIELD(std::string, Title, "the share sheet's title");
+  NR_FIELD(std::string, Description, "the share sheet's text");
+  NR_FIELD(std::string, admobAppID, "first network: the app's id") = "ca-app-pub-3940256099942544~3347511713";
+  NR_FIELD(std::string, BannerAdID, "first network: banner") = "ca-app-pub-3940256099942544/6300978111";
+  NR_FIELD(std::string, LargeBannerAdID, "first network: large banner") = "ca-app-pub-3940256099942544/6300978111";
+  NR_FIELD(std::string, InterstitialAdID, "first network: interstitial") = "ca-app-pub-3940256099942544/1033173712";
+  NR_FIELD(std::string, RewardedAdID, "first network: rewarded video") = "ca-app-pub-3940256099942544/5224354917";
+  NR_FIELD(std::string, default_admobAppID, "built-in copy of admobAppID") = "ca-app-pub-3940256099942544~3347511713";
+  NR_FIELD(std::string, default_BannerAdID, "built-in copy of BannerAdID") = "ca-app-pub-3940256099942544/6300978111";
+  NR_FIELD(std::string, default_LargeBannerAdID,
+           "built-in copy of LargeBannerAdID") = "ca-app-pub-3940256099942544/6300978111";
+  NR_FIELD(std::string, default_InterstitialAdID,
+           "built-in copy of InterstitialAdID") = "ca-app-pub-3940256099942544/1033173712";
+  NR_FIELD(std::string, default_RewardedAdID,
+           "built-in copy of RewardedAdID") = "ca-app-pub-3940256099942544/5224354917";
+  NR_FIELD(std::string, UnityGameId, "second network: the game's id");
+  NR_FIELD(std::string, RewardedPlacementId, "second network: rewarded video") = "rewardedVideo";
+  NR_FIELD(std::string, InterstitialPlacementId, "second network: interstitial") = "video";
+  NR_FIELD(std::string, default_UnityGameId, "built-in copy of UnityGameId");
+  NR_FIELD(std::string, default_RewardedPlacementId, "built-in copy of RewardedPlacementId") = "rewardedVideo";
+  NR_FIELD(std::string, default_InterstitialPlacementId, "built-in copy of InterstitialPlacementId") = "video";
+  NR_FIELD(bool, TestMode, "the networks show test ads") = false;
+  NR_FIELD(int32_t, android_ad_priority, "which network shows first") = 0;
+  NR_FIELD(int32_t, iOS_ad_priority, "which network shows first on the other platform") = 0;
+  NR_FIELD(bool, is_ads, "master switch of interstitials and rewarded videos (banners ignore it)") = false;
+  NR_FIELD(bool, default_is_ads, "built-in copy of is_ads") = false;
   std::shared_ptr<BannerView> bannerAd;
   std::shared_ptr<BannerView> largeBannerAd;
-  bool isLargeBannerAdLoaded = false;
-  BannerAdPos BannerAdPosition = BannerAdPos::Bottom;
-  AdPosition BannerAdPOSITIONS = AdPosition::top;
-  bool isAdMobBannerLoaded = false;
+  NR_FIELD(bool, isLargeBannerAdLoaded, "state: the large banner is loaded") = false;
+  NR_FIELD(BannerAdPos, BannerAdPosition,
+           "\"Bottom\", \"BottomLeft\", \"BottomRight\", \"Center\", \"Top\", \"TopLeft\" or \"TopRight\"") =
+      BannerAdPos::Bottom;
+  NR_FIELD(AdPosition, BannerAdPOSITIONS, "state: the banner's position as the network knows it") = AdPosition::top;
+  NR_FIELD(bool, isAdMobBannerLoaded, "state: the banner is loaded") = false;
   std::shared_ptr<RewardedVideoAd> rewardBasedVideoAd;
   std::shared_ptr<InterstitialAd> interstitial;
   static Ref<CorvaneMonetization> instance;

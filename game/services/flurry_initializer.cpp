@@ -16,10 +16,6 @@ std::string FlurryInitializer::api_key = NR_ANALYTICS_API_KEY;
 
 FlurryInitializer::FlurryInitializer() : FLURRY_API_KEY(api_key) {}
 
-void FlurryInitializer::reflect(TypeBuilder<FlurryInitializer>& t) {
-  t.field("FLURRY_API_KEY", &FlurryInitializer::FLURRY_API_KEY);
-}
-
 void FlurryInitializer::start() {
   AnalyticsClient::in(world())
       .builder()

@@ -15,26 +15,6 @@ namespace nr {
 NR_REGISTER_COMPONENT(AI)
 
 void AI::reflect(TypeBuilder<AI>& t) {
-  t.field("waypointGroup", &AI::waypointGroup);
-  t.field("walk_speed", &AI::walk_speed);
-  t.field("run_speed", &AI::run_speed);
-  t.field("turn_speed", &AI::turn_speed);
-  t.field("waypoint_radius", &AI::waypoint_radius);
-  t.field("target", &AI::target);
-  t.field("playerTransform", &AI::playerTransform);
-  t.field("playerObj", &AI::playerObj);
-  t.field("TargetAIComponent", &AI::TargetAIComponent);
-  t.field("sight_range", &AI::sight_range);
-  t.field("field_of_view", &AI::field_of_view);
-  t.field("eyeHeight", &AI::eyeHeight);
-  t.field("targetEyeHeight", &AI::targetEyeHeight);
-  t.field("searchMask", &AI::searchMask);
-  t.field("attack_range", &AI::attack_range);
-  t.field("stopping_distance", &AI::stopping_distance);
-  t.field("reaction_time", &AI::reaction_time);
-  t.field("attack_interval", &AI::attack_interval);
-  t.field("search_time", &AI::search_time);
-  t.field("lastVisibleTargetPosition", &AI::lastVisibleTargetPosition);
   t.op("set_patrol_route", &AI::set_patrol_route);
   t.op("set_chase_target", &AI::set_chase_target);
 }

@@ -4,29 +4,6 @@
 // attack_interval seconds. A target it loses for search_time seconds is given up, and it goes
 // back to its route.
 //
-// Scene data:
-//   waypointGroup      the patrol route: its children, in order and looped, are the waypoints
-//                      (the level sets it through the operation set_patrol_route)
-//   walk_speed 2, run_speed 5     units per second on patrol and in a chase
-//   turn_speed 360                degrees per second
-//   waypoint_radius 0.5           how near a waypoint or the last visible spot counts as reached
-//   target             the placement it chases (null: it only patrols)
-//   playerTransform    the player's placement; playerObj the player's object (set with target
-//                      by set_chase_target, whenever the player changes body)
-//   TargetAIComponent  another enemy it is set against, if any
-//   sight_range 40                how far it sees
-//   field_of_view 120             degrees ahead it notices a target in while on patrol; once
-//                                 alerted it keeps watching the target all round
-//   eyeHeight 1.6                 its eyes above its placement (its sight and its shots start there)
-//   targetEyeHeight 0.6           the target's head above the target's placement
-//   searchMask                    layers its sight and shots meet (default: all but 2);
-//                                 trigger volumes never block either
-//   attack_range 12               it attacks a target it sees this near
-//   stopping_distance 1           it comes no nearer than this
-//   reaction_time 0.4             seconds from closing in to the first burst
-//   attack_interval 1.5           seconds between bursts
-//   search_time 5                 seconds without sight before it gives the target up
-//
 // State read by the attack: target, playerTransform, playerObj, TargetAIComponent,
 // lastVisibleTargetPosition (where the target stood when last seen), eyeHeight,
 // targetEyeHeight, searchMask.
@@ -47,26 +24,33 @@ enum class AIState { patrol, chase, attack };
 class AI : public Component {
   NR_COMPONENT(AI, Component)
  public:
-  Ref<GameObject> waypointGroup;
-  float walk_speed = 2;
-  float run_speed = 5;
-  float turn_speed = 360;
-  float waypoint_radius = 0.5f;
-  Ref<GameObject> target;
-  Ref<GameObject> playerTransform;
-  Ref<GameObject> playerObj;
-  Ref<AI> TargetAIComponent;
-  float sight_range = 40;
-  float field_of_view = 120;
-  float eyeHeight = 1.6f;
-  float targetEyeHeight = 0.6f;
-  LayerMask searchMask = LayerMask::default_raycast();
-  float attack_range = 12;
-  float stopping_distance = 1;
-  float reaction_time = 0.4f;
-  float attack_interval = 1.5f;
-  float search_time = 5;
-  Vec3 lastVisibleTargetPosition{};
+  NR_FIELD(Ref<GameObject>, waypointGroup,
+           "the patrol route: its children, in order and looped, are the waypoints (the level sets it through the "
+           "operation set_patrol_route)");
+  NR_FIELD(float, walk_speed, "units per second on patrol") = 2;
+  NR_FIELD(float, run_speed, "units per second in a chase") = 5;
+  NR_FIELD(float, turn_speed, "degrees per second") = 360;
+  NR_FIELD(float, waypoint_radius, "how near a waypoint or the last visible spot counts as reached") = 0.5f;
+  NR_FIELD(Ref<GameObject>, target, "the placement it chases (null: it only patrols)");
+  NR_FIELD(Ref<GameObject>, playerTransform, "the player's placement (set with target by set_chase_target)");
+  NR_FIELD(Ref<GameObject>, playerObj, "the player's object (set with target by set_chase_target)");
+  NR_FIELD(Ref<AI>, TargetAIComponent, "another enemy it is set against, if any");
+  NR_FIELD(float, sight_range, "how far it sees") = 40;
+  NR_FIELD(
+      float, field_of_view,
+      "degrees ahead it notices a target in while on patrol; once alerted it keeps watching the target all round") =
+      120;
+  NR_FIELD(float, eyeHeight, "its eyes above its placement (its sight and its shots start there)") = 1.6f;
+  NR_FIELD(float, targetEyeHeight, "the target's head above the target's placement") = 0.6f;
+  NR_FIELD(LayerMask, searchMask,
+           "layers its sight and shots meet (default: all but 2); trigger volumes never block either") =
+      LayerMask::default_raycast();
+  NR_FIELD(float, attack_range, "it attacks a target it sees this near") = 12;
+  NR_FIELD(float, stopping_distance, "it comes no nearer than this") = 1;
+  NR_FIELD(float, reaction_time, "seconds from closing in to the first burst") = 0.4f;
+  NR_FIELD(float, attack_interval, "seconds between bursts") = 1.5f;
+  NR_FIELD(float, search_time, "seconds without sight before it gives the target up") = 5;
+  NR_FIELD(Vec3, lastVisibleTargetPosition, "state: where the target stood when last seen"){};
 
   static void reflect(TypeBuilder<AI>& t);
 

@@ -9,11 +9,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(BodyPartDamage)
 
-void BodyPartDamage::reflect(TypeBuilder<BodyPartDamage>& t) {
-  t.field("CharacterDamageComponent", &BodyPartDamage::CharacterDamageComponent);
-  t.field("damage_multiplier", &BodyPartDamage::damage_multiplier);
-}
-
 void BodyPartDamage::awake() {
   if (!CharacterDamageComponent) CharacterDamageComponent = object().get_component_in_parent<CharacterDamage>(true);
 }

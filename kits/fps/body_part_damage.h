@@ -1,9 +1,5 @@
 // BodyPartDamage: one part of a character (head, chest, limb) with its own collider. Its hits
 // go to the character's hit points, scaled by how hard the part is hit.
-//
-// Scene data:
-//   CharacterDamageComponent  the character it belongs to (null: the nearest one above it)
-//   damage_multiplier         1 (a head might take 2)
 #pragma once
 
 #include "engine/reflect/type_builder.h"
@@ -16,10 +12,10 @@ class CharacterDamage;
 class BodyPartDamage : public Component, public DamageReceiver {
   NR_COMPONENT(BodyPartDamage, Component)
  public:
-  Ref<CharacterDamage> CharacterDamageComponent;
-  float damage_multiplier = 1;
+  NR_FIELD(Ref<CharacterDamage>, CharacterDamageComponent,
+           "the character it belongs to (null: the nearest one above it)");
+  NR_FIELD(float, damage_multiplier, "scales the hits on this part (a head might take 2)") = 1;
 
-  static void reflect(TypeBuilder<BodyPartDamage>& t);
   void awake() override;
 
   DamageKind damage_kind() const override { return DamageKind::body_part; }

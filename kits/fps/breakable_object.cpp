@@ -10,8 +10,6 @@ namespace nr {
 NR_REGISTER_COMPONENT(BreakableObject)
 
 void BreakableObject::reflect(TypeBuilder<BreakableObject>& t) {
-  t.field("hitPoints", &BreakableObject::hitPoints);
-  t.field("broken_object", &BreakableObject::broken_object);
   t.op("ApplyDamage", static_cast<void (BreakableObject::*)(float)>(&BreakableObject::ApplyDamage));
 }
 

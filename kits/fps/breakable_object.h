@@ -1,9 +1,5 @@
 // BreakableObject: a prop that breaks when shot enough — a crate, a bottle, a window. Broken, it
 // disappears and its broken version (if any) takes its place.
-//
-// Scene data:
-//   hitPoints 20
-//   broken_object  an inactive object shown at its placement when it breaks (optional)
 #pragma once
 
 #include "engine/reflect/type_builder.h"
@@ -14,8 +10,8 @@ namespace nr {
 class BreakableObject : public Component, public DamageReceiver {
   NR_COMPONENT(BreakableObject, Component)
  public:
-  float hitPoints = 20;
-  Ref<GameObject> broken_object;
+  NR_FIELD(float, hitPoints, "damage that breaks it") = 20;
+  NR_FIELD(Ref<GameObject>, broken_object, "an inactive object shown at its placement when it breaks (optional)");
 
   static void reflect(TypeBuilder<BreakableObject>& t);
 

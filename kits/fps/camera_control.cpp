@@ -10,16 +10,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(CameraControl)
 
-void CameraControl::reflect(TypeBuilder<CameraControl>& t) {
-  t.field("playerObj", &CameraControl::playerObj);
-  t.field("weaponObj", &CameraControl::weaponObj);
-  t.field("thirdPersonActive", &CameraControl::thirdPersonActive);
-  t.field("rotating", &CameraControl::rotating);
-  t.field("zoomDistance", &CameraControl::zoomDistance);
-  t.field("eye_height", &CameraControl::eye_height);
-  t.field("pitch", &CameraControl::pitch);
-}
-
 void CameraControl::late_update() {
   GameObject* player = playerObj.get();
   if (!player || !player->active_in_hierarchy()) return;

@@ -12,13 +12,7 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(CharacterDamage)
 
-void CharacterDamage::reflect(TypeBuilder<CharacterDamage>& t) {
-  t.field("hitPoints", &CharacterDamage::hitPoints);
-  t.field("AIComponent", &CharacterDamage::AIComponent);
-  t.field("dead_body", &CharacterDamage::dead_body);
-  t.field("remove_delay", &CharacterDamage::remove_delay);
-  t.op("RemoveBody", &CharacterDamage::RemoveBody);
-}
+void CharacterDamage::reflect(TypeBuilder<CharacterDamage>& t) { t.op("RemoveBody", &CharacterDamage::RemoveBody); }
 
 void CharacterDamage::awake() {
   if (!AIComponent) AIComponent = get_component<AI>();

@@ -1,13 +1,6 @@
 // CharacterDamage: the hit points of a character other than the player — an enemy, a hostage.
 // At no hit points left it dies: its AI stops, its dead body (if any) takes its place, and it
 // disappears after remove_delay seconds.
-//
-// Scene data:
-//   hitPoints 100
-//   AIComponent    its AI (null: the one on this object); shots of the player hurt it only
-//                  while that AI is enabled
-//   dead_body      an inactive object shown at its placement when it dies (optional)
-//   remove_delay   0: seconds from death until it disappears
 #pragma once
 
 #include "engine/core/component.h"
@@ -21,10 +14,11 @@ class AI;
 class CharacterDamage : public Component, public DamageReceiver {
   NR_COMPONENT(CharacterDamage, Component)
  public:
-  float hitPoints = 100;
-  Ref<AI> AIComponent;
-  Ref<GameObject> dead_body;
-  float remove_delay = 0;
+  NR_FIELD(float, hitPoints, "hit points; at none left it dies") = 100;
+  NR_FIELD(Ref<AI>, AIComponent,
+           "its AI (null: the one on this object); shots of the player hurt it only while that AI is enabled");
+  NR_FIELD(Ref<GameObject>, dead_body, "an inactive object shown at its placement when it dies (optional)");
+  NR_FIELD(float, remove_delay, "seconds from death until it disappears") = 0;
 
   static void reflect(TypeBuilder<CharacterDamage>& t);
   void awake() override;

@@ -13,9 +13,6 @@ namespace nr {
 NR_REGISTER_COMPONENT(FallingTarget)
 
 void FallingTarget::reflect(TypeBuilder<FallingTarget>& t) {
-  t.field("hitPoints", &FallingTarget::hitPoints);
-  t.field("fall_time", &FallingTarget::fall_time);
-  t.field("reset_time", &FallingTarget::reset_time);
   t.op("ApplyDamage", static_cast<void (FallingTarget::*)(float)>(&FallingTarget::ApplyDamage));
 }
 

@@ -1,10 +1,5 @@
 // FallingTarget: a shooting-range target on a hinge. Enough damage knocks it flat (it tips back
 // about its own x axis); it stands up again after reset_time seconds (0: it stays down).
-//
-// Scene data:
-//   hitPoints 30     what it takes to knock it down (restored when it stands up)
-//   fall_time 0.25   seconds the fall (and the rise) takes
-//   reset_time 3
 #pragma once
 
 #include "engine/math/quat.h"
@@ -16,9 +11,9 @@ namespace nr {
 class FallingTarget : public Component, public DamageReceiver {
   NR_COMPONENT(FallingTarget, Component)
  public:
-  float hitPoints = 30;
-  float fall_time = 0.25f;
-  float reset_time = 3;
+  NR_FIELD(float, hitPoints, "what it takes to knock it down (restored when it stands up)") = 30;
+  NR_FIELD(float, fall_time, "seconds the fall (and the rise) takes") = 0.25f;
+  NR_FIELD(float, reset_time, "seconds until it stands up again (0: it stays down)") = 3;
 
   static void reflect(TypeBuilder<FallingTarget>& t);
   void awake() override;

@@ -15,20 +15,6 @@ namespace nr {
 NR_REGISTER_COMPONENT(FirstPersonBody)
 
 void FirstPersonBody::reflect(TypeBuilder<FirstPersonBody>& t) {
-  t.field("walk_speed", &FirstPersonBody::walk_speed_);
-  t.field("run_speed", &FirstPersonBody::run_speed_);
-  t.field("crouch_speed", &FirstPersonBody::crouch_speed_);
-  t.field("back_speed_factor", &FirstPersonBody::back_speed_factor_);
-  t.field("acceleration", &FirstPersonBody::acceleration_);
-  t.field("air_control", &FirstPersonBody::air_control_);
-  t.field("jump_height", &FirstPersonBody::jump_height_);
-  t.field("gravity", &FirstPersonBody::gravity_);
-  t.field("crouch_height", &FirstPersonBody::crouch_height_);
-  t.field("crouch_rate", &FirstPersonBody::crouch_rate_);
-  t.field("max_slope", &FirstPersonBody::max_slope_);
-  t.field("ground_check_distance", &FirstPersonBody::ground_check_distance_);
-  t.field("ground_mask", &FirstPersonBody::ground_mask_);
-  t.field("can_run", &FirstPersonBody::canRun);
   t.op("jump", &FirstPersonBody::jump);
   t.op("set_crouch", &FirstPersonBody::set_crouch);
   t.op("toggle_crouch", &FirstPersonBody::toggle_crouch);

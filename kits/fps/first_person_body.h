@@ -8,18 +8,6 @@
 // The controls set inputX / inputY and the run, jump and crouch inputs each frame; the state
 // fields tell the rest of the first-person kit (weapons, camera) what the body is doing. The
 // names the combat code shares with the kit's movement controller are kept as it knows them.
-//
-// Scene data:
-//   "walk_speed" 4, "run_speed" 7, "crouch_speed" 2 (m/s); "back_speed_factor" 0.7 walking back
-//   "acceleration"    25 m/s²: how fast it reaches its speed on the ground; "air_control" 0.2 of it
-//   "jump_height"     1.1 m
-//   "gravity"         20 m/s²
-//   "crouch_height"   1.2 m, how tall the capsule is crouched (standing, it is the capsule's own
-//                     height); "crouch_rate" 5 m/s
-//   "max_slope"       45 degrees: steeper ground does not count as ground
-//   "ground_check_distance" 0.15 m below the feet still counts as standing
-//   "ground_mask"     the layers it stands on (default: every layer but 2)
-//   "can_run"         true (the kit's canRun)
 #pragma once
 
 #include "engine/core/component.h"
@@ -47,7 +35,7 @@ class FirstPersonBody : public Component {
   bool jumping = false;       // from a jump until it lands
   bool crouched = false;      // lower than standing (crouching, or not yet risen)
   bool sprintActive = false;  // running forward on the ground
-  bool canRun = true;
+  NR_FIELD_AS("can_run", bool, canRun, "running is allowed (the kit's canRun)") = true;
   bool moving = false;        // walking, running or crouch-walking on the ground
   float fallingDistance = 0;  // how far it has dropped since its highest point off the ground
   float last_fall = 0;        // the whole drop of the last landing, for fall damage
@@ -73,20 +61,22 @@ class FirstPersonBody : public Component {
   void change_height(float dt);
   bool room_to_stand() const;
 
-  float walk_speed_ = 4;
-  float run_speed_ = 7;
-  float crouch_speed_ = 2;
-  float back_speed_factor_ = 0.7f;
-  float acceleration_ = 25;
-  float air_control_ = 0.2f;
-  float jump_height_ = 1.1f;
-  float gravity_ = 20;
+  NR_FIELD_AS("walk_speed", float, walk_speed_, "m/s walking") = 4;
+  NR_FIELD_AS("run_speed", float, run_speed_, "m/s running") = 7;
+  NR_FIELD_AS("crouch_speed", float, crouch_speed_, "m/s crouched") = 2;
+  NR_FIELD_AS("back_speed_factor", float, back_speed_factor_, "of the speed walking back") = 0.7f;
+  NR_FIELD_AS("acceleration", float, acceleration_, "m/s² it reaches its speed with on the ground") = 25;
+  NR_FIELD_AS("air_control", float, air_control_, "of the acceleration in the air") = 0.2f;
+  NR_FIELD_AS("jump_height", float, jump_height_, "metres a jump rises") = 1.1f;
+  NR_FIELD_AS("gravity", float, gravity_, "m/s² its own gravity") = 20;
   float standing_height_ = 2;  // the capsule's own height, taken when the body wakes
-  float crouch_height_ = 1.2f;
-  float crouch_rate_ = 5;
-  float max_slope_ = 45;
-  float ground_check_distance_ = 0.15f;
-  LayerMask ground_mask_ = LayerMask::default_raycast();
+  NR_FIELD_AS("crouch_height", float, crouch_height_, "metres the capsule is tall crouched") = 1.2f;
+  NR_FIELD_AS("crouch_rate", float, crouch_rate_, "m/s the capsule shrinks and grows") = 5;
+  NR_FIELD_AS("max_slope", float, max_slope_, "45 degrees: steeper ground does not count as ground") = 45;
+  NR_FIELD_AS("ground_check_distance", float, ground_check_distance_,
+              "0.15 m below the feet still counts as standing") = 0.15f;
+  NR_FIELD_AS("ground_mask", LayerMask, ground_mask_,
+              "the layers it stands on (default: every layer but 2)") = LayerMask::default_raycast();
 
   bool jump_asked_ = false;
   int jump_steps_ = 0;  // steps since the jump left the ground

@@ -15,18 +15,7 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(FPSPlayer)
 
-void FPSPlayer::reflect(TypeBuilder<FPSPlayer>& t) {
-  t.field("hitPoints", &FPSPlayer::hitPoints);
-  t.field("maximumHitPoints", &FPSPlayer::maximumHitPoints);
-  t.field("zoomed", &FPSPlayer::zoomed);
-  t.field("canBackstab", &FPSPlayer::canBackstab);
-  t.field("showAmmo", &FPSPlayer::showAmmo);
-  t.field("FPSWalkerComponent", &FPSPlayer::FPSWalkerComponent);
-  t.field("PlayerWeaponsComponent", &FPSPlayer::PlayerWeaponsComponent);
-  t.field("WeaponEffectsComponent", &FPSPlayer::WeaponEffectsComponent);
-  t.field("CameraControlComponent", &FPSPlayer::CameraControlComponent);
-  t.op("UpdateHitTime", &FPSPlayer::UpdateHitTime);
-}
+void FPSPlayer::reflect(TypeBuilder<FPSPlayer>& t) { t.op("UpdateHitTime", &FPSPlayer::UpdateHitTime); }
 
 void FPSPlayer::awake() {
   if (!FPSWalkerComponent) FPSWalkerComponent = get_component<FPSRigidBodyWalker>();

@@ -1,14 +1,6 @@
 // FPSPlayer: the on-foot soldier's character: his hit points and the links to the rest of the
 // first-person kit on him. Shots and blasts hurt him through ApplyDamage; at no hit points left
 // he is dead and his movement stops.
-//
-// Scene data:
-//   hitPoints 100, maximumHitPoints 100
-//   zoomed, canBackstab (false), showAmmo (true): state the weapons read
-//   FPSWalkerComponent       his movement controller (null: the one on this object)
-//   PlayerWeaponsComponent   his weapon inventory (under the first-person camera)
-//   WeaponEffectsComponent   the impact-effects service (null: the one on this object)
-//   CameraControlComponent   the camera controller of the first-person camera
 #pragma once
 
 #include "engine/core/component.h"
@@ -25,15 +17,15 @@ class CameraControl;
 class FPSPlayer : public Component, public DamageReceiver {
   NR_COMPONENT(FPSPlayer, Component)
  public:
-  float hitPoints = 100;
-  float maximumHitPoints = 100;
-  bool zoomed = false;
-  bool canBackstab = false;
-  bool showAmmo = true;
-  Ref<FPSRigidBodyWalker> FPSWalkerComponent;
-  Ref<PlayerWeapons> PlayerWeaponsComponent;
-  Ref<WeaponEffects> WeaponEffectsComponent;
-  Ref<CameraControl> CameraControlComponent;
+  NR_FIELD(float, hitPoints, "hit points; at none left he is dead") = 100;
+  NR_FIELD(float, maximumHitPoints, "hit points at full health") = 100;
+  NR_FIELD(bool, zoomed, "state the weapons read: aiming down the sights") = false;
+  NR_FIELD(bool, canBackstab, "state the weapons read") = false;
+  NR_FIELD(bool, showAmmo, "state the weapons read: the ammunition count is shown") = true;
+  NR_FIELD(Ref<FPSRigidBodyWalker>, FPSWalkerComponent, "his movement controller (null: the one on this object)");
+  NR_FIELD(Ref<PlayerWeapons>, PlayerWeaponsComponent, "his weapon inventory (under the first-person camera)");
+  NR_FIELD(Ref<WeaponEffects>, WeaponEffectsComponent, "the impact-effects service (null: the one on this object)");
+  NR_FIELD(Ref<CameraControl>, CameraControlComponent, "the camera controller of the first-person camera");
 
   static void reflect(TypeBuilder<FPSPlayer>& t);
   void awake() override;

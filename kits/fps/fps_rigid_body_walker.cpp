@@ -14,16 +14,6 @@ NR_REGISTER_COMPONENT(FPSRigidBodyWalker)
 
 void FPSRigidBodyWalker::reflect(TypeBuilder<FPSRigidBodyWalker>& t) {
   using W = FPSRigidBodyWalker;
-  t.field("crouched", &W::crouched);
-  t.field("prone", &W::prone);
-  t.field("leanObj", &W::leanObj);
-  t.field("lean_distance", &W::lean_distance);
-  t.field("lean_speed", &W::lean_speed);
-  t.field("prone_speed_factor", &W::prone_speed_factor);
-  t.field("standing_eye_height", &W::standing_eye_height);
-  t.field("crouch_eye_height", &W::crouch_eye_height);
-  t.field("prone_eye_height", &W::prone_eye_height);
-  t.field("eye_speed", &W::eye_speed);
   t.op("set_crouch", &W::set_crouch);
   t.op("toggle_crouch", &W::toggle_crouch);
   t.op("set_prone", &W::set_prone);

@@ -2,15 +2,6 @@
 // (FirstPersonBody). It keeps the stances the rest of the kit reads — crouched, prone — and
 // leans him out sideways with his lean object. Lying prone keeps the body at its crouch height
 // and slows the walk; the eyes sink with every stance and rise again smoothly.
-//
-// Scene data:
-//   leanObj               the lean object: a child that carries the lean collider; leaning moves
-//                         it lean_distance to the side (null: no leaning)
-//   lean_distance 0.45, lean_speed 4 (of the full lean per second)
-//   prone_speed_factor 0.3 of the walking speed while prone
-//   standing_eye_height 0.7, crouch_eye_height 0, prone_eye_height -0.5: the eyes above the
-//                         body's placement; eye_speed 3 m/s as they move between stances
-// State: crouched (lower than standing, not prone), prone.
 #pragma once
 
 #include "engine/core/component.h"
@@ -24,16 +15,17 @@ class FirstPersonBody;
 class FPSRigidBodyWalker : public Component {
   NR_COMPONENT(FPSRigidBodyWalker, Component)
  public:
-  bool crouched = false;
-  bool prone = false;
-  Ref<GameObject> leanObj;
-  float lean_distance = 0.45f;
-  float lean_speed = 4;
-  float prone_speed_factor = 0.3f;
-  float standing_eye_height = 0.7f;
-  float crouch_eye_height = 0.0f;
-  float prone_eye_height = -0.5f;
-  float eye_speed = 3;
+  NR_FIELD(bool, crouched, "state: lower than standing, not prone") = false;
+  NR_FIELD(bool, prone, "state: lying prone") = false;
+  NR_FIELD(Ref<GameObject>, leanObj,
+           "the child carrying the lean collider; leaning moves it sideways (null: no leaning)");
+  NR_FIELD(float, lean_distance, "how far a full lean moves the lean object") = 0.45f;
+  NR_FIELD(float, lean_speed, "of the full lean per second") = 4;
+  NR_FIELD(float, prone_speed_factor, "of the walking speed while prone") = 0.3f;
+  NR_FIELD(float, standing_eye_height, "the eyes above the body's placement standing") = 0.7f;
+  NR_FIELD(float, crouch_eye_height, "the eyes above the body's placement crouched") = 0.0f;
+  NR_FIELD(float, prone_eye_height, "the eyes above the body's placement prone") = -0.5f;
+  NR_FIELD(float, eye_speed, "m/s the eyes move between stances") = 3;
 
   static void reflect(TypeBuilder<FPSRigidBodyWalker>& t);
 

@@ -9,7 +9,6 @@ namespace nr {
 NR_REGISTER_COMPONENT(LeanColliderDamage)
 
 void LeanColliderDamage::reflect(TypeBuilder<LeanColliderDamage>& t) {
-  t.field("FPSPlayerComponent", &LeanColliderDamage::FPSPlayerComponent);
   t.op("ApplyDamage", static_cast<void (LeanColliderDamage::*)(float)>(&LeanColliderDamage::ApplyDamage));
 }
 

@@ -1,8 +1,5 @@
 // LeanColliderDamage: the collider the player leans out with (the movement controller's lean
 // object). Shots that meet it hurt the player's character.
-//
-// Scene data:
-//   FPSPlayerComponent  the character it belongs to (null: the nearest one above it)
 #pragma once
 
 #include "engine/reflect/type_builder.h"
@@ -15,7 +12,7 @@ class FPSPlayer;
 class LeanColliderDamage : public Component, public DamageReceiver {
   NR_COMPONENT(LeanColliderDamage, Component)
  public:
-  Ref<FPSPlayer> FPSPlayerComponent;
+  NR_FIELD(Ref<FPSPlayer>, FPSPlayerComponent, "the character it belongs to (null: the nearest one above it)");
 
   static void reflect(TypeBuilder<LeanColliderDamage>& t);
   void awake() override;

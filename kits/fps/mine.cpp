@@ -15,12 +15,6 @@ namespace nr {
 NR_REGISTER_COMPONENT(Mine)
 
 void Mine::reflect(TypeBuilder<Mine>& t) {
-  t.field("hitPoints", &Mine::hitPoints);
-  t.field("blast_radius", &Mine::blast_radius);
-  t.field("blast_damage", &Mine::blast_damage);
-  t.field("blast_force", &Mine::blast_force);
-  t.field("blast_mask", &Mine::blast_mask);
-  t.field("explosion", &Mine::explosion);
   t.op("ApplyDamage", static_cast<void (Mine::*)(float)>(&Mine::ApplyDamage));
   t.op("Detonate", &Mine::Detonate);
 }

@@ -1,12 +1,6 @@
 // Mine: a buried charge. Damage sets it off: it hurts every damage receiver within
 // blast_radius (less the farther away), pushes the rigid bodies there, shows its explosion and
 // is gone. Other mines and explosive objects in the blast go off in turn.
-//
-// Scene data:
-//   hitPoints 1
-//   blast_radius 5, blast_damage 120 (at the centre), blast_force 600
-//   blast_mask   layers the blast reaches (default: all)
-//   explosion    an inactive object shown at the mine when it goes off (optional)
 #pragma once
 
 #include <vector>
@@ -22,12 +16,12 @@ class Collider;
 class Mine : public Component, public DamageReceiver {
   NR_COMPONENT(Mine, Component)
  public:
-  float hitPoints = 1;
-  float blast_radius = 5;
-  float blast_damage = 120;
-  float blast_force = 600;
-  LayerMask blast_mask = LayerMask::everything();
-  Ref<GameObject> explosion;
+  NR_FIELD(float, hitPoints, "damage that sets it off") = 1;
+  NR_FIELD(float, blast_radius, "how far the blast reaches") = 5;
+  NR_FIELD(float, blast_damage, "damage at the centre, less farther away") = 120;
+  NR_FIELD(float, blast_force, "how hard the blast pushes rigid bodies") = 600;
+  NR_FIELD(LayerMask, blast_mask, "layers the blast reaches (default: all)") = LayerMask::everything();
+  NR_FIELD(Ref<GameObject>, explosion, "an inactive object shown at the mine when it goes off (optional)");
 
   static void reflect(TypeBuilder<Mine>& t);
 

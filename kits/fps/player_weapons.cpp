@@ -10,16 +10,7 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(PlayerWeapons)
 
-void PlayerWeapons::reflect(TypeBuilder<PlayerWeapons>& t) {
-  t.field("weaponOrder", &PlayerWeapons::weaponOrder);
-  t.field("firstWeapon", &PlayerWeapons::firstWeapon);
-  t.field("grenadeWeapon", &PlayerWeapons::grenadeWeapon);
-  t.field("switch_time", &PlayerWeapons::switch_time);
-  t.field("currentWeapon", &PlayerWeapons::currentWeapon);
-  t.field("switching", &PlayerWeapons::switching);
-  t.field("offhandThrowActive", &PlayerWeapons::offhandThrowActive);
-  t.op("select_weapon", &PlayerWeapons::select_weapon);
-}
+void PlayerWeapons::reflect(TypeBuilder<PlayerWeapons>& t) { t.op("select_weapon", &PlayerWeapons::select_weapon); }
 
 bool PlayerWeapons::valid_slot(int index) const {
   return index >= 0 && size_t(index) < weaponOrder.size() && weaponOrder[size_t(index)];

@@ -1,14 +1,6 @@
 // PlayerWeapons: the soldier's weapon inventory, on the weapon holder under the first-person
 // camera. One weapon is shown at a time; selecting another lowers the one in hand, then raises
 // the new one, switch_time seconds in all.
-//
-// Scene data:
-//   weaponOrder     the weapon objects by slot number; only the selected one is active
-//   firstWeapon     0: the slot in hand when the soldier first appears
-//   grenadeWeapon   -1: the slot of the grenade (-1: none)
-//   switch_time     0.4 seconds a change of weapon takes
-// State: currentWeapon (the slot in hand), switching (a change is under way),
-// offhandThrowActive (a grenade is being thrown with the off hand).
 #pragma once
 
 #include <vector>
@@ -21,13 +13,14 @@ namespace nr {
 class PlayerWeapons : public Component {
   NR_COMPONENT(PlayerWeapons, Component)
  public:
-  std::vector<Ref<GameObject>> weaponOrder;
-  int firstWeapon = 0;
-  int grenadeWeapon = -1;
-  float switch_time = 0.4f;
-  int currentWeapon = 0;
-  bool switching = false;
-  bool offhandThrowActive = false;
+  NR_FIELD(std::vector<Ref<GameObject>>, weaponOrder,
+           "the weapon objects by slot number; only the selected one is active");
+  NR_FIELD(int, firstWeapon, "the slot in hand when the soldier first appears") = 0;
+  NR_FIELD(int, grenadeWeapon, "the slot of the grenade (-1: none)") = -1;
+  NR_FIELD(float, switch_time, "0.4 seconds a change of weapon takes") = 0.4f;
+  NR_FIELD(int, currentWeapon, "state: the slot in hand") = 0;
+  NR_FIELD(bool, switching, "state: a change of weapon is under way") = false;
+  NR_FIELD(bool, offhandThrowActive, "state: a grenade is being thrown with the off hand") = false;
 
   static void reflect(TypeBuilder<PlayerWeapons>& t);
 

@@ -12,13 +12,6 @@ namespace nr {
 
 NR_REGISTER_COMPONENT(WeaponEffects)
 
-void WeaponEffects::reflect(TypeBuilder<WeaponEffects>& t) {
-  t.field("tracer", &WeaponEffects::tracer);
-  t.field("tracer_pool_size", &WeaponEffects::tracer_pool_size);
-  t.field("tracer_speed", &WeaponEffects::tracer_speed);
-  t.field("tracer_time", &WeaponEffects::tracer_time);
-}
-
 void WeaponEffects::BulletTracers(Vec3 direction, Vec3 position, float tracerDist, float tracerDistSwim,
                                   bool isPlayer) {
   // Only the player's own shots can start under water; the water check belongs to the movement

@@ -1,13 +1,6 @@
 // WeaponEffects: the impact-effects service of the first-person kit, on the player's character.
 // Shooters ask it for the visible traces of their shots; here, the tracer: a streak that starts
 // near the muzzle and flies along the shot.
-//
-// Scene data:
-//   tracer           an inactive scene object to copy for each tracer (null: tracers are only
-//                    counted, nothing is shown)
-//   tracer_pool_size 6: tracers on screen at most; the oldest is reused past that
-//   tracer_speed     250 units per second
-//   tracer_time      0.15 seconds a tracer flies
 #pragma once
 
 #include <cstdint>
@@ -22,12 +15,11 @@ namespace nr {
 class WeaponEffects : public Component {
   NR_COMPONENT(WeaponEffects, Component)
  public:
-  Ref<GameObject> tracer;
-  int tracer_pool_size = 6;
-  float tracer_speed = 250;
-  float tracer_time = 0.15f;
-
-  static void reflect(TypeBuilder<WeaponEffects>& t);
+  NR_FIELD(Ref<GameObject>, tracer,
+           "an inactive scene object to copy for each tracer (null: tracers are only counted, nothing is shown)");
+  NR_FIELD(int, tracer_pool_size, "tracers on screen at most; the oldest is reused past that") = 6;
+  NR_FIELD(float, tracer_speed, "units per second a tracer flies") = 250;
+  NR_FIELD(float, tracer_time, "seconds a tracer flies") = 0.15f;
 
   // A tracer along `direction` from `position` moved `tracerDist` along the shot
   // (`tracerDistSwim` instead while the player's shot starts under water).

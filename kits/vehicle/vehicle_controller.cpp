@@ -24,28 +24,6 @@ struct EnumNames<DriveWheels> {
 NR_REGISTER_COMPONENT(VehicleController)
 
 void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
-  t.field("wheels", &VehicleController::wheels_);
-  t.field("wheel_base", &VehicleController::wheel_base_);
-  t.field("track", &VehicleController::track_);
-  t.field("wheel_height", &VehicleController::wheel_height_);
-  t.field("wheel_radius", &VehicleController::wheel_radius_);
-  t.field("drive", &VehicleController::drive_);
-  t.field("max_speed_kmh", &VehicleController::max_speed_kmh_);
-  t.field("reverse_speed_kmh", &VehicleController::reverse_speed_kmh_);
-  t.field("acceleration", &VehicleController::acceleration_);
-  t.field("brake_deceleration", &VehicleController::brake_deceleration_);
-  t.field("hand_brake_deceleration", &VehicleController::hand_brake_deceleration_);
-  t.field("max_steer_angle", &VehicleController::max_steer_angle_);
-  t.field("high_speed_steer", &VehicleController::high_speed_steer_);
-  t.field("steer_speed", &VehicleController::steer_speed_);
-  t.field("suspension_length", &VehicleController::suspension_length_);
-  t.field("suspension_frequency", &VehicleController::suspension_frequency_);
-  t.field("suspension_damping", &VehicleController::suspension_damping_);
-  t.field("grip", &VehicleController::grip_);
-  t.field("hand_brake_grip", &VehicleController::hand_brake_grip_);
-  t.field("center_of_mass_offset", &VehicleController::center_of_mass_offset_);
-  t.field("hold_when_stopped", &VehicleController::hold_when_stopped_);
-  t.field("ground_mask", &VehicleController::ground_mask_);
   t.op("set_throttle", &VehicleController::set_throttle);
   t.op("set_brake", &VehicleController::set_brake);
   t.op("set_steering", &VehicleController::set_steering);

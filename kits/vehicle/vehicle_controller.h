@@ -2,26 +2,6 @@
 // the body up from the ground the wheel's ray meets, with tyre grip across the wheel and the
 // motor and brakes along it. It sits next to a Rigidbody (the vehicle's mass) and the body's
 // colliders; the wheels themselves have no colliders. `input` is set by the controls each frame.
-//
-// Scene data:
-//   "wheels"                array of wheels (vehicle_wheel.h); empty: four wheels from
-//                           "wheel_base", "track" and "wheel_height", front ones steering,
-//                           "drive" ones driven, rear ones on the hand brake
-//   "wheel_base" 2.6, "track" 1.6, "wheel_height" -0.2, "wheel_radius" 0.35
-//   "drive"                 "rear" (or "front", "all"): the driven wheels of the four
-//   "max_speed_kmh"         120: the motor gives nothing beyond it
-//   "reverse_speed_kmh"     30
-//   "acceleration"          6 m/s² at full throttle on flat ground
-//   "brake_deceleration"    12 m/s² at a full brake
-//   "hand_brake_deceleration" 8 m/s² on flat ground, shared by the hand-brake wheels
-//   "max_steer_angle"       35 degrees at low speed; "high_speed_steer" 0.4 of it at top speed
-//   "steer_speed"           4: full lock to straight in 1/4 s
-//   "suspension_length"     0.3 m of travel; "suspension_frequency" 1.6 Hz; "suspension_damping" 0.6
-//   "grip"                  1.2: tyre friction; "hand_brake_grip" 0.4 on the locked wheels
-//   "center_of_mass_offset" [0, -0.4, 0]: added to the body's own centre of mass (low is stable)
-//   "hold_when_stopped"     true: with no pedal pressed and almost at rest, the brakes hold it
-//                           (so it does not roll away on a slope)
-//   "ground_mask"           layers the wheels stand on (default: every layer but 2)
 #pragma once
 
 #include <vector>
@@ -76,28 +56,35 @@ class VehicleController : public Component {
   void drive_wheel(VehicleWheel& w, Rigidbody& rb, float dt, float drive_force, float brake_force, int wheel_count);
   void place_visual(VehicleWheel& w, float dt);
 
-  std::vector<VehicleWheel> wheels_;
-  float wheel_base_ = 2.6f;
-  float track_ = 1.6f;
-  float wheel_height_ = -0.2f;
-  float wheel_radius_ = 0.35f;
-  DriveWheels drive_ = DriveWheels::rear;
-  float max_speed_kmh_ = 120;
-  float reverse_speed_kmh_ = 30;
-  float acceleration_ = 6;
-  float brake_deceleration_ = 12;
-  float hand_brake_deceleration_ = 8;
-  float max_steer_angle_ = 35;
-  float high_speed_steer_ = 0.4f;
-  float steer_speed_ = 4;
-  float suspension_length_ = 0.3f;
-  float suspension_frequency_ = 1.6f;
-  float suspension_damping_ = 0.6f;
-  float grip_ = 1.2f;
-  float hand_brake_grip_ = 0.4f;
-  Vec3 center_of_mass_offset_{0, -0.4f, 0};
-  bool hold_when_stopped_ = true;
-  LayerMask ground_mask_ = LayerMask::default_raycast();
+  NR_FIELD_AS("wheels", std::vector<VehicleWheel>, wheels_,
+              "the wheels; empty: four from wheel_base, track and wheel_height");
+  NR_FIELD_AS("wheel_base", float, wheel_base_, "front to rear axle, for the four default wheels") = 2.6f;
+  NR_FIELD_AS("track", float, track_, "left to right wheel, for the default wheels") = 1.6f;
+  NR_FIELD_AS("wheel_height", float, wheel_height_, "the default wheels' mounts below the body's origin") = -0.2f;
+  NR_FIELD_AS("wheel_radius", float, wheel_radius_, "the default wheels' radius") = 0.35f;
+  NR_FIELD_AS("drive", DriveWheels, drive_,
+              "\"rear\" (default), \"front\" or \"all\": the driven wheels of the four") = DriveWheels::rear;
+  NR_FIELD_AS("max_speed_kmh", float, max_speed_kmh_, "the motor gives nothing beyond it") = 120;
+  NR_FIELD_AS("reverse_speed_kmh", float, reverse_speed_kmh_, "top speed in reverse") = 30;
+  NR_FIELD_AS("acceleration", float, acceleration_, "6 m/s² at full throttle on flat ground") = 6;
+  NR_FIELD_AS("brake_deceleration", float, brake_deceleration_, "m/s² at a full brake") = 12;
+  NR_FIELD_AS("hand_brake_deceleration", float, hand_brake_deceleration_,
+              "m/s² on flat ground, shared by the hand-brake wheels") = 8;
+  NR_FIELD_AS("max_steer_angle", float, max_steer_angle_, "degrees of lock at low speed") = 35;
+  NR_FIELD_AS("high_speed_steer", float, high_speed_steer_, "fraction of the lock left at top speed") = 0.4f;
+  NR_FIELD_AS("steer_speed", float, steer_speed_, "full lock to straight in 1/4 s") = 4;
+  NR_FIELD_AS("suspension_length", float, suspension_length_, "metres of travel") = 0.3f;
+  NR_FIELD_AS("suspension_frequency", float, suspension_frequency_, "spring frequency in Hz") = 1.6f;
+  NR_FIELD_AS("suspension_damping", float, suspension_damping_, "damping ratio") = 0.6f;
+  NR_FIELD_AS("grip", float, grip_, "tyre friction") = 1.2f;
+  NR_FIELD_AS("hand_brake_grip", float, hand_brake_grip_, "tyre friction of the locked wheels") = 0.4f;
+  NR_FIELD_AS("center_of_mass_offset", Vec3, center_of_mass_offset_,
+              "added to the body's own centre of mass (low is stable)"){0, -0.4f, 0};
+  NR_FIELD_AS("hold_when_stopped", bool, hold_when_stopped_,
+              "with no pedal pressed and almost at rest, the brakes hold it (so it does not roll away on a slope)") =
+      true;
+  NR_FIELD_AS("ground_mask", LayerMask, ground_mask_,
+              "layers the wheels stand on (default: every layer but 2)") = LayerMask::default_raycast();
 
   int hand_brake_wheels_ = 0;
   float steer_ = 0;  // -1..1, eased toward the input

@@ -39,11 +39,6 @@ bool ground_heading(Vec3 v, float min_length, float& out) {
 
 }  // namespace
 
-void VehicleCamera::reflect(TypeBuilder<VehicleCamera>& t) {
-  t.field("target", &VehicleCamera::target);
-  t.field("smooth_follow", &VehicleCamera::smooth_follow);
-}
-
 void VehicleCamera::set_target(GameObject* t) {
   if (t == target.get()) return;
   target = t;

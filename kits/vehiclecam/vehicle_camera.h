@@ -25,13 +25,11 @@
 namespace nr {
 
 // On the main camera of a scene with vehicles.
-//   target         the object followed (a vehicle, or one of its viewpoints); may be empty
-//   smooth_follow  the trailing settings, including the velocity-following switch
 class VehicleCamera : public Component {
   NR_COMPONENT(VehicleCamera, Component)
  public:
-  Ref<GameObject> target;
-  SmoothFollowSettings smooth_follow;
+  NR_FIELD(Ref<GameObject>, target, "the object followed (a vehicle, or one of its viewpoints); may be empty");
+  NR_FIELD(SmoothFollowSettings, smooth_follow, "the trailing settings, including the velocity-following switch");
 
   GameObject* target_object() const { return target.get(); }
   void set_target(GameObject* t);
@@ -44,7 +42,6 @@ class VehicleCamera : public Component {
   // The heading the camera trails at, in degrees about the vertical axis (0 looks along +z).
   float heading() const { return yaw_; }
 
-  static void reflect(TypeBuilder<VehicleCamera>& t);
   void on_enable() override;
   void late_update() override;
 

@@ -1283,6 +1283,8 @@ def scene():
             death_scenes(),
             LEVELS_OBJ,
             hub(),
+            # The player's graphics options, applied as the scene starts.
+            obj("SceneOptions", comps=[comp("UMP_SceneOptions")]),
         ],
     }
 
