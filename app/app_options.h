@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nr::app {
 
@@ -12,6 +13,7 @@ struct AppOptions {
   bool autoplay = false;
   int level = -1;
   std::string script;
+  std::vector<std::string> params;  // NAME=VALUE, read by the script as ${NAME}
   std::string prefs;        // empty: the user's data folder
   std::string data_dir;     // empty: the build's data folder
   std::string scene;        // empty: build number 0

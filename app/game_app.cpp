@@ -75,6 +75,14 @@ int GameApp::run_script(const std::string& path) {
   add_ad_session_commands(runner);
   add_push_session_commands(runner);
   game::add_autoplay_session_commands(runner);
+  for (const std::string& p : options_.params) {
+    const size_t eq = p.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      std::cerr << "--param " << p << ": expected NAME=VALUE\n";
+      return 2;
+    }
+    runner.set_param(p.substr(0, eq), p.substr(eq + 1));
+  }
   std::vector<std::string> errors;
   auto steps = runner.parse(text, errors);
   if (!steps) {

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   CLI::App cli{"Nightrun: a single-player 3D mission game"};
   cli.add_flag("--headless", o.headless, "run without a window, on the simulated clock");
   cli.add_option("--script", o.script, "run a session script (docs/sessions.md), then exit");
+  cli.add_option("--param", o.params, "NAME=VALUE: a script parameter, read as ${NAME} (repeatable)");
   cli.add_flag("--check", o.check, "load every scene and template and report every problem");
   cli.add_flag("--autoplay", o.autoplay, "play the game with the built-in pilot");
   cli.add_option("--level", o.level, "with --autoplay: the level to play");

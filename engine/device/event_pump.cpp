@@ -61,16 +61,7 @@ void EventPump::set_suspended(bool on) {
 
 bool EventPump::press_pause() {
   Button* b = pause_button_ ? pause_button_() : nullptr;
-  if (!b || !b->can_react() || !b->object().active_in_hierarchy()) return false;
-  // On screen and taking a tap at its centre: not covered by a briefing, a result panel or an
-  // offer, and interactable.
-  const Rect r = ui_->screen_rect_of(b->object());
-  const Vec2 screen = ui_->screen_size();
-  const Vec2 centre{(r.x_min + r.x_max) * 0.5f, (r.y_min + r.y_max) * 0.5f};
-  if (!(centre.x >= 0 && centre.y >= 0 && centre.x < screen.x && centre.y < screen.y)) return false;
-  const UiSystem::Hit h = ui_->hit_test(centre);
-  if (h.widget != b || !h.accepted) return false;
-  return ui_->press(*b);
+  return b && ui_->tap(*b);
 }
 
 void EventPump::pointer_down(Vec2 p) {

@@ -26,6 +26,8 @@ struct SessionStep {
   int line = 0;
   std::string command;
   std::vector<std::string> args;
+  std::vector<bool> quoted;  // per argument: written in double quotes (always a string)
+  JsonValue value(size_t arg) const;
 };
 
 class SessionRunner {
@@ -41,6 +43,9 @@ class SessionRunner {
   // Reads a script file; on failure says why (not a regular file, too large, unreadable).
   static bool read_script(const std::string& path, std::string& text, std::string& why);
 
+  // A script parameter: `${NAME}` in the script reads VALUE (nightrun --param NAME=VALUE).
+  void set_param(std::string name, std::string value);
+
   // Adds a command (modules and the game add theirs: "press", "input", ...).
   void add_command(std::string name, int min_args, int max_args, std::string usage, Run run);
 
@@ -55,6 +60,8 @@ class SessionRunner {
   World& world() { return world_; }
   std::ostream& out() { return out_; }
   JsonValue state() const;
+  // Log lines written since the script started, oldest first.
+  std::vector<const std::string*> log_since_start() const;
   const std::vector<std::string>& failures() const { return failures_; }
 
  private:
@@ -69,7 +76,9 @@ class SessionRunner {
   std::ostream& out_;
   std::map<std::string, Command, std::less<>> commands_;
   std::vector<std::string> failures_;
-  size_t log_start_ = 0;
+  std::map<std::string, std::string, std::less<>> params_;
+  uint64_t log_start_ = 0;    // log lines written before the script started
+  uint64_t sound_start_ = 0;  // sounds started before it
 };
 
 }  // namespace nr

@@ -255,6 +255,22 @@ bool UiSystem::press(Button& button) {
   return true;
 }
 
+std::string UiSystem::tap_refusal(Button& button) {
+  if (!button.can_react() || !button.object().active_in_hierarchy() || !button.is_active_and_enabled())
+    return "not active";
+  if (!button.accepts_input()) return "not interactable";
+  const Rect r = screen_rect_of(button.object());
+  const Vec2 centre{(r.x_min + r.x_max) * 0.5f, (r.y_min + r.y_max) * 0.5f};
+  if (!(centre.x >= 0 && centre.y >= 0 && centre.x < screen_.x && centre.y < screen_.y)) return "off screen";
+  const Hit h = hit_test(centre);
+  if (h.widget == &button && h.accepted) return "";
+  // A briefing, a result panel or an offer drawn over it takes the tap.
+  if (h.graphic) return "covered by \"" + h.graphic->object().path() + "\"";
+  return "not a tap target at its centre";
+}
+
+bool UiSystem::tap(Button& button) { return tap_refusal(button).empty() && press(button); }
+
 bool UiSystem::drag_slider(Slider& slider, float value) {
   if (!slider.accepts_input()) return false;
   if (std::isnan(value)) {

@@ -30,6 +30,7 @@
 //   once the buffers have grown.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -97,6 +98,11 @@ class UiSystem : public Service {
   Selectable* pointer_up(Vec2 point);
   // A tap on that button: its click handlers run if it takes input now. True when they ran.
   bool press(Button& button);
+  // Why a player's tap could not reach the button ("" when it would): not active, not
+  // interactable, off screen, or covered at its centre by another widget.
+  std::string tap_refusal(Button& button);
+  // A player's tap at the button's centre: pressed only when nothing refuses it.
+  bool tap(Button& button);
   // A drag of that slider to `value`: kept within its range and rounded, set, and the handlers
   // called when the value changed. True when the slider took the drag.
   bool drag_slider(Slider& slider, float value);
