@@ -12,6 +12,7 @@ struct AppOptions {
   bool check = false;
   bool autoplay = false;
   int level = -1;
+  std::string pilot = "steady";  // with autoplay: "steady", "bold" (a good player) or "person"
   std::string script;
   std::vector<std::string> params;  // NAME=VALUE, read by the script as ${NAME}
   std::string prefs;        // empty: the user's data folder
