@@ -217,7 +217,7 @@ bool DeviceRunner::frame() {
     return true;
   }
   if (events_->take_resumed() || audio_held_) {
-    if (auto* real = dynamic_cast<RealClock*>(&world_.clock())) real->reset();
+    world_.clock().reset();
     if (sound) sound->set_paused(false);
     audio_held_ = false;
     next_frame_ = std::chrono::steady_clock::now();
@@ -226,6 +226,10 @@ bool DeviceRunner::frame() {
   if (finished_) return false;
   apply_screen();
 
+  if (options_.before_step && !options_.before_step()) {
+    finished_ = true;
+    return false;
+  }
   world_.step();
 
   const Platform* platform = world_.service<Platform>();

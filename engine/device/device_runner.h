@@ -65,6 +65,8 @@ struct DeviceOptions {
   SceneLook look{};
   std::string screenshot{};   // a PNG to write, then the loop ends
   double screenshot_at = 0;   // seconds of game time
+  // Called before each step (a replay feeds its taps there); false ends the loop.
+  std::function<bool()> before_step{};
 };
 
 class DeviceRunner {

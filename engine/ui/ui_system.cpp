@@ -211,7 +211,21 @@ void UiSystem::set_pressed(Selectable* s) {
   if (s) s->set_pressed(true);
 }
 
+class UiSystem::Feed {
+ public:
+  Feed(UiSystem& ui, UiInput in) : ui_(ui) {
+    if (ui_.feeding_++ == 0 && ui_.observer_) ui_.observer_(in);
+  }
+  ~Feed() { --ui_.feeding_; }
+  Feed(const Feed&) = delete;
+  Feed& operator=(const Feed&) = delete;
+
+ private:
+  UiSystem& ui_;
+};
+
 Selectable* UiSystem::pointer_down(Vec2 point) {
+  Feed feed(*this, {UiInput::Kind::down, nullptr, point, 0});
   Hit h = hit_test(point);
   set_hovered(h.widget);
   if (!h.accepted) {
@@ -225,6 +239,7 @@ Selectable* UiSystem::pointer_down(Vec2 point) {
 }
 
 Selectable* UiSystem::pointer_move(Vec2 point) {
+  Feed feed(*this, {UiInput::Kind::move, nullptr, point, 0});
   Hit h = hit_test(point);
   set_hovered(h.widget);
   // A slider follows the drag even when it leaves the track (the value stays in range).
@@ -233,6 +248,7 @@ Selectable* UiSystem::pointer_move(Vec2 point) {
 }
 
 Selectable* UiSystem::pointer_up(Vec2 point) {
+  Feed feed(*this, {UiInput::Kind::up, nullptr, point, 0});
   Selectable* held = pressed_.get();
   set_pressed(nullptr);
   if (!held) return nullptr;
@@ -245,11 +261,13 @@ Selectable* UiSystem::pointer_up(Vec2 point) {
 }
 
 Selectable* UiSystem::click(Vec2 point) {
+  // A click is its pointer down and up: those are what a replay feeds again.
   if (!pointer_down(point)) return nullptr;
   return pointer_up(point);
 }
 
 bool UiSystem::press(Button& button) {
+  Feed feed(*this, {UiInput::Kind::press, &button.object(), {}, 0});
   if (!button.accepts_input()) return false;
   button.invoke_click();
   return true;
@@ -272,6 +290,7 @@ std::string UiSystem::tap_refusal(Button& button) {
 bool UiSystem::tap(Button& button) { return tap_refusal(button).empty() && press(button); }
 
 bool UiSystem::drag_slider(Slider& slider, float value) {
+  Feed feed(*this, {UiInput::Kind::drag, &slider.object(), {}, value});
   if (!slider.accepts_input()) return false;
   if (std::isnan(value)) {
     log::warn("{} (Slider): a drag to NaN was refused", slider.object().path());
