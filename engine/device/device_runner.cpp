@@ -14,6 +14,7 @@
 #include "engine/device/sdl_audio_device.h"
 #include "engine/device/text_atlas.h"
 #include "engine/device/ui_renderer.h"
+#include "engine/inspect/inspector_panel.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/quality_settings.h"
@@ -209,6 +210,7 @@ bool DeviceRunner::frame() {
 
   events_->poll(events_->suspended() ? 100 : 0);
   if (events_->take_fps_toggle()) show_fps_ = !show_fps_;
+  if (events_->take_inspector_toggle()) InspectorPanel::toggle(world_);
   if (events_->quit_requested()) return false;
   if (events_->suspended()) {
     // In the background, as a phone: no frames, no sound, the audio clock held.

@@ -14,7 +14,8 @@
 //   (primitive meshes in their materials' colours, one directional light plus ambient, fog that
 //   closes in at 120 units, no shadows), then the widgets of the UI system laid out for the
 //   window's size (each canvas scales its reference resolution to it), then the
-//   frames-per-second readout when it is on (F3 toggles it; screenshots never show it).
+//   frames-per-second readout when it is on (F3 toggles it; screenshots never show it). F1
+//   opens and closes the live inspector (engine/inspect) over the game.
 // - Input: see event_pump.h. Escape taps the level's pause button only while it is on screen
 //   and takes taps; set_pause_button() tells the runner where the level's pause button is.
 // - Losing focus suspends the loop (no steps, sound held) and regaining it resumes where it

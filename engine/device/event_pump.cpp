@@ -121,6 +121,10 @@ void EventPump::key(const void* ev, bool down) {
     if (down) fps_toggle_ = true;
     return;
   }
+  if (sym == SDLK_F1) {
+    if (down) inspector_toggle_ = true;
+    return;
+  }
   if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
     if (down) press_pause();
     return;

@@ -54,6 +54,7 @@ class EventPump {
   // Set when focus returns; the runner clears it once it has reset its clock.
   bool take_resumed() { bool r = resumed_; resumed_ = false; return r; }
   bool take_fps_toggle() { bool r = fps_toggle_; fps_toggle_ = false; return r; }
+  bool take_inspector_toggle() { bool r = inspector_toggle_; inspector_toggle_ = false; return r; }
   void set_suspended(bool on);
 
  private:
@@ -76,6 +77,7 @@ class EventPump {
   bool suspended_ = false;
   bool resumed_ = false;
   bool fps_toggle_ = false;
+  bool inspector_toggle_ = false;
   bool pads_up_ = false;
   bool mouse_finger_ = false;      // the left button is held and fed as a finger
   bool sensors_up_ = false;

@@ -14,6 +14,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/random/random.h"
 #include "engine/reflect/type_info.h"
+#include "engine/scene/live_load_context.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/session/session_globals.h"
 #include "engine/session/session_values.h"
@@ -94,24 +95,6 @@ bool substitute(std::string_view line, const std::map<std::string, std::string, 
   return true;
 }
 
-class WorldPaths : public LoadContext {
- public:
-  WorldPaths(World& w, std::string& err) : world_(w), err_(err) {}
-  void error(const std::string& what) override { err_ = what; }
-  void defer_ref(const std::string& path, std::function<std::string(GameObject&)> bind) override {
-    GameObject* o = world_.find_path(path, true);
-    if (!o) {
-      err_ = "no object at \"" + path + "\"";
-      return;
-    }
-    std::string p = bind(*o);
-    if (!p.empty()) err_ = "\"" + path + "\" " + p;
-  }
-
- private:
-  World& world_;
-  std::string& err_;
-};
 
 }  // namespace
 
@@ -439,10 +422,9 @@ void SessionRunner::add_builtins() {
     if (!c) return;
     const FieldInfo* f = c->type().find_field(field);
     if (!f) return r.fail(s, c->type().name + " has no field " + field);
-    std::string err;
-    WorldPaths ctx(r.world(), err);
+    LiveLoadContext ctx(r.world());
     f->codec->load(f->in(static_cast<void*>(c)), s.value(2), ctx);
-    if (!err.empty()) r.fail(s, err);
+    if (!ctx.problem().empty()) r.fail(s, ctx.problem());
   });
   add_command("global", 2, 2, "global NAME VALUE", [](SessionRunner& r, const SessionStep& s) {
     const SessionGlobals::Entry* e = SessionGlobals::find(s.args[0]);
