@@ -22,8 +22,9 @@ class GameApp {
   bool start();
   int run_script(const std::string& path);
   int run_headless(double seconds);
-  // Plays in a window (or writes the --screenshot) until the player quits.
-  int run_window();
+  // Plays in a window (or writes the --screenshot) until the player quits; `before_each_frame`
+  // (a pilot) runs before every frame and ends the run by returning false.
+  int run_window(const std::function<bool()>& before_each_frame = {});
   // Plays the replay (in the window or headless) and checks each second's state hash: 0 when
   // every hash met the recording's, 1 naming the first second that differs, 2 when it could not
   // be played.
@@ -32,8 +33,6 @@ class GameApp {
   bool save_recording();
 
  private:
-  int run_window(std::function<bool()> before_step);
-
   AppOptions options_;
   std::unique_ptr<ReplayPlayer> replay_;
   bool replay_ready_ = false;

@@ -66,7 +66,7 @@ TEST_P(Determinism, AutoplayedTwiceTheLevelGivesTheSameAndTheStoredHashes) {
   auto stored = JsonValue::parse_file(stored_path(level), &why);
   ASSERT_TRUE(stored) << why << " (write it with NR_UPDATE_HASHES=1)";
   for (size_t i = 0; i < std::min(stored->size(), got.size()); ++i)
-    ASSERT_EQ((*stored)[i], got[i]) << "level " << level << " plays otherwise than stored from second " << i + 1
+    ASSERT_EQ((*stored)[i].as_string(), got[i].as_string()) << "level " << level << " plays otherwise than stored from second " << i + 1
                                     << "; if that is meant, write the hashes again with NR_UPDATE_HASHES=1";
   EXPECT_EQ(stored->size(), got.size()) << "the level lasts otherwise than stored";
 }
