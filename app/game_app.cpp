@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/device/device_runner.h"
+#include "engine/device/event_pump.h"
 #include "engine/device/sdl_audio_device.h"
 #include "engine/http/http_client.h"
 #include "engine/input/input.h"
@@ -95,6 +96,13 @@ int GameApp::run_script(const std::string& path) {
   add_ad_session_commands(runner);
   add_push_session_commands(runner);
   game::add_autoplay_session_commands(runner);
+  // Escape and a phone's back key go where the window sends them.
+  runner.set_key_router([this, pause = EventPump::button_saying(*world_, "Pause"),
+                         resume = EventPump::button_saying(*world_, "Resume")](std::string_view key, bool down) {
+    if (key != "Escape" && key != "AC Back") return false;
+    if (down) EventPump::back_key(UiSystem::of(*world_), pause, resume);
+    return true;
+  });
   for (const std::string& p : options_.params) {
     const size_t eq = p.find('=');
     if (eq == std::string::npos || eq == 0) {

@@ -87,15 +87,14 @@ EventPump::PauseButtonSource EventPump::button_saying(World& world, std::string 
   };
 }
 
-bool EventPump::press_pause() {
-  if (tap_if_reachable(pause_button_ ? pause_button_() : nullptr)) return true;
-  return tap_if_reachable(resume_button_ ? resume_button_() : nullptr);
-}
+bool EventPump::press_pause() { return back_key(*ui_, pause_button_, resume_button_); }
 
-bool EventPump::tap_if_reachable(Button* b) {
+bool EventPump::back_key(UiSystem& ui, const PauseButtonSource& pause, const PauseButtonSource& resume) {
   // On screen and taking a tap at its centre: not covered by a briefing, a result panel or an
   // offer, and interactable.
-  return b && ui_->tap(*b);
+  for (const PauseButtonSource* source : {&pause, &resume})
+    if (Button* b = *source ? (*source)() : nullptr; b && ui.tap(*b)) return true;
+  return false;
 }
 
 void EventPump::pointer_down(Vec2 p) {

@@ -57,6 +57,9 @@ class EventPump {
   // What Escape does: a tap on the pause button when it is on screen and takes taps, else one on
   // the resume button when that is. True when one was pressed.
   bool press_pause();
+  // The back key's tap (Escape, a phone's back): the pause button when a player could tap it,
+  // else the resume button; false when neither takes it. Session scripts go the same way.
+  static bool back_key(UiSystem& ui, const PauseButtonSource& pause, const PauseButtonSource& resume);
 
   bool quit_requested() const { return quit_; }
   bool suspended() const { return suspended_; }
@@ -73,7 +76,6 @@ class EventPump {
   void pointer_up(Vec2 p);
   void screen_resized();
   // Taps `b` when it is on screen and a tap at its centre reaches it.
-  bool tap_if_reachable(Button* b);
   void open_accelerometer();
 
   World& world_;

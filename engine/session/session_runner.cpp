@@ -507,6 +507,8 @@ void SessionRunner::add_builtins() {
                 in->set_control(s.args[0], float(v));
               });
   add_command("key", 2, 2, "key NAME down|up", [](SessionRunner& r, const SessionStep& s) {
+    if (s.args[1] != "down" && s.args[1] != "up") return r.fail(s, "expected down or up");
+    if (r.key_router_ && r.key_router_(s.args[0], s.args[1] == "down")) return;
     auto* in = r.world().service<Input>();
     if (!in) return r.fail(s, "this run has no input");
     if (s.args[1] == "down") in->press_key(s.args[0]);

@@ -46,6 +46,10 @@ class SessionRunner {
   // A script parameter: `${NAME}` in the script reads VALUE (nightrun --param NAME=VALUE).
   void set_param(std::string name, std::string value);
 
+  // Where `key NAME down|up` goes first: a router that takes the key (returns true) keeps it
+  // from the input state, as the window sends Escape to the pause button.
+  void set_key_router(std::function<bool(std::string_view key, bool down)> router) { key_router_ = std::move(router); }
+
   // Adds a command (modules and the game add theirs: "press", "input", ...).
   void add_command(std::string name, int min_args, int max_args, std::string usage, Run run);
 
@@ -77,6 +81,7 @@ class SessionRunner {
   std::map<std::string, Command, std::less<>> commands_;
   std::vector<std::string> failures_;
   std::map<std::string, std::string, std::less<>> params_;
+  std::function<bool(std::string_view, bool)> key_router_;
   uint64_t log_start_ = 0;    // log lines written before the script started
   uint64_t sound_start_ = 0;  // sounds started before it
 };
