@@ -179,6 +179,7 @@ void SessionRunner::fail(const SessionStep& step, const std::string& why) {
 bool SessionRunner::run(const std::vector<SessionStep>& steps) {
   log_start_ = log::recent_total();
   if (auto* audio = AudioSystem::of(world_)) sound_start_ = audio->start_count();
+  errors_start_ = world_.error_count();
   size_t before = failures_.size();
   for (const SessionStep& s : steps) {
     if (world_.quit_requested()) break;
@@ -520,7 +521,8 @@ void SessionRunner::add_builtins() {
   add_command("expect", 1, 6,
               "expect active|inactive|missing PATH | expect scene NAME | expect field PATH Type.field VALUE | "
               "expect position PATH X Y Z [TOLERANCE] | expect timescale SCALE | expect pref KEY VALUE | "
-              "expect global NAME VALUE | expect log|no-log TEXT | expect log-count TEXT N | "
+              "expect global NAME VALUE | expect log|no-log TEXT | expect log-count TEXT N | expect log-order FIRST THEN | "
+              "expect errors N | "
               "expect sound CLIP [N] | expect playing PATH [CLIP] | expect silent PATH | expect refused PATH",
               [object_at, component_at](SessionRunner& r, const SessionStep& s) {
                 const std::string& what = s.args[0];
@@ -628,6 +630,25 @@ void SessionRunner::add_builtins() {
                   } else if ((seen > 0) != (what == "log")) {
                     r.fail(s, std::string(seen ? "the log has" : "the log lacks") + " \"" + s.args[1] + "\"");
                   }
+                } else if (what == "log-order") {
+                  // Two things that happened within one frame, told apart by the order of their lines.
+                  if (!need(2)) return;
+                  const auto lines = r.log_since_start();
+                  size_t first = lines.size(), then = lines.size();
+                  for (size_t i = 0; i < lines.size(); ++i) {
+                    if (first == lines.size() && lines[i]->find(s.args[1]) != std::string::npos) first = i;
+                    if (lines[i]->find(s.args[2]) != std::string::npos) then = std::min(then, i);
+                  }
+                  if (first == lines.size() || then == lines.size())
+                    r.fail(s, "the log lacks \"" + (first == lines.size() ? s.args[1] : s.args[2]) + "\"");
+                  else if (first > then)
+                    r.fail(s, "\"" + s.args[2] + "\" came before \"" + s.args[1] + "\"");
+                } else if (what == "errors") {
+                  // Every scene error raised, the repeats the log leaves out included.
+                  double want = 0;
+                  if (!need(1) || !count_arg(1, want)) return;
+                  const size_t got = r.world().error_count() - r.errors_start_;
+                  if (double(got) != want) r.fail(s, fmt::format("{} scene errors were raised, expected {}", got, want));
                 } else if (what == "sound") {
                   if (!need_between(1, 2)) return;
                   double want = -1;

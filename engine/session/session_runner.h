@@ -84,6 +84,7 @@ class SessionRunner {
   std::function<bool(std::string_view, bool)> key_router_;
   uint64_t log_start_ = 0;    // log lines written before the script started
   uint64_t sound_start_ = 0;  // sounds started before it
+  size_t errors_start_ = 0;   // scene errors raised before it
 };
 
 }  // namespace nr

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/scene_error.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/prefs/preferences.h"
@@ -31,6 +32,7 @@ class Counter : public Component {
   void Add(int n) { total += n; }
   void Say(std::string s) { last = s; }
   void Shout() { log::info("shout {}", total); }
+  void Break() { throw SceneError("broken"); }
   void Beep() {
     if (auto* s = get_component<AudioSource>()) s->play_one_shot("beep");
   }
@@ -49,6 +51,7 @@ class Counter : public Component {
     t.op("Say", &Counter::Say);
     t.op("Shout", &Counter::Shout);
     t.op("Beep", &Counter::Beep);
+    t.op("Break", &Counter::Break);
   }
 };
 NR_REGISTER_COMPONENT(Counter)
@@ -161,6 +164,17 @@ TEST_F(Sessions, ExpectationsSeeTypedTextsTolerantArraysPositionsTimeScaleAndLog
     expect log-count shout 2
     expect log-count shout 3                     # fails
     expect log-count shout many                  # fails
+    call Hub Counter.Add 5
+    call Hub Counter.Shout
+    expect log-order "shout 0" "shout 5"
+    expect log-order "shout 5" "shout 0"         # fails
+    expect log-order "shout 0" never             # fails
+    expect errors 0
+    call Hub Counter.Break                       # fails
+    call Hub Counter.Break                       # fails
+    expect log-count broken 1
+    expect errors 2
+    expect errors 1                              # fails
   )", out);
 }
 
