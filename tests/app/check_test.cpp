@@ -58,6 +58,43 @@ JsonValue without_child(const JsonValue& v, const std::string& parent, const std
   return o;
 }
 
+// A copy of the value with the array `key` of every component of type `type` cut to `keep`.
+JsonValue with_field_cut(const JsonValue& v, const std::string& type, const std::string& key, size_t keep) {
+  if (v.is_array()) {
+    JsonValue a = JsonValue::array();
+    for (const JsonValue& e : v.items()) a.push_back(with_field_cut(e, type, key, keep));
+    return a;
+  }
+  if (!v.is_object()) return v;
+  const JsonValue* t = v.find("type");
+  const bool is_type = t && t->is_string() && t->as_string() == type;
+  JsonValue o = JsonValue::object();
+  for (const auto& [k, e] : v.members()) {
+    if (is_type && k == "fields" && e.find(key)) {
+      JsonValue fields = JsonValue::object();
+      for (const auto& [fk, fv] : e.members()) {
+        if (fk != key) {
+          fields.set(fk, fv);
+          continue;
+        }
+        JsonValue cut = JsonValue::array();
+        for (size_t i = 0; i < keep && i < fv.size(); ++i) cut.push_back(fv.items()[i]);
+        fields.set(fk, std::move(cut));
+      }
+      o.set(k, std::move(fields));
+    } else {
+      o.set(k, with_field_cut(e, type, key, keep));
+    }
+  }
+  return o;
+}
+
+void rewrite(const fs::path& p, const std::function<JsonValue(const JsonValue&)>& change) {
+  auto doc = JsonValue::parse(read(p));
+  ASSERT_TRUE(doc) << p;
+  write(p, change(*doc).dump(1));
+}
+
 void PrintTo(const struct Broken& b, std::ostream* os);
 
 struct CheckRun {
@@ -143,11 +180,20 @@ const Broken kBroken[] = {
      "Levels/Level0 (LevelView): TotalTime: a countdown time cannot be negative (-66)"},
     {"Level9Removed",
      [](const fs::path& d) {
-       auto doc = JsonValue::parse(read(d / "scenes/GamePlay.json"));
-       ASSERT_TRUE(doc);
-       write(d / "scenes/GamePlay.json", without_child(*doc, "Levels", "Level9").dump(1));
+       rewrite(d / "scenes/GamePlay.json", [](const JsonValue& v) { return without_child(v, "Levels", "Level9"); });
      },
      "Levels (Levels): needs 10 level objects (levels 0 to 9), has 9"},
+    {"ObjectivesCutTo3",
+     [](const fs::path& d) {
+       rewrite(d / "scenes/GamePlay.json",
+               [](const JsonValue& v) { return with_field_cut(v, "ObjectiveController", "Objectives", 3); });
+     },
+     "(ObjectiveController) Objectives: needs 10 entries, has 3"},
+    {"EnemiesCutTo2",
+     [](const fs::path& d) {
+       rewrite(d / "scenes/GamePlay.json", [](const JsonValue& v) { return with_field_cut(v, "PlayerChange", "Enemies", 2); });
+     },
+     "(PlayerChange) Enemies: needs 3 entries, has 2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CheckReports, ::testing::ValuesIn(kBroken),
