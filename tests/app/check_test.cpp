@@ -34,59 +34,51 @@ void replace_once(const fs::path& p, const std::string& from, const std::string&
   write(p, text.replace(at, from.size(), to));
 }
 
-// A copy of the value without the child object named `drop` under the object named `parent`.
-JsonValue without_child(const JsonValue& v, const std::string& parent, const std::string& drop) {
+// A copy of the value with each object, its own members rebuilt first, passed through `edit`.
+JsonValue edited(const JsonValue& v, const std::function<JsonValue(const JsonValue&)>& edit) {
   if (v.is_array()) {
     JsonValue a = JsonValue::array();
-    for (const JsonValue& e : v.items()) a.push_back(without_child(e, parent, drop));
+    for (const JsonValue& e : v.items()) a.push_back(edited(e, edit));
     return a;
   }
   if (!v.is_object()) return v;
-  const JsonValue* name = v.find("name");
-  const bool is_parent = name && name->is_string() && name->as_string() == parent;
   JsonValue o = JsonValue::object();
-  for (const auto& [key, e] : v.members()) {
-    if (is_parent && key == "children") {
-      JsonValue kept = JsonValue::array();
-      for (const JsonValue& c : e.items())
-        if (!(c.find("name") && c.find("name")->is_string() && c.find("name")->as_string() == drop)) kept.push_back(c);
-      o.set(key, std::move(kept));
-    } else {
-      o.set(key, without_child(e, parent, drop));
-    }
-  }
-  return o;
+  for (const auto& [key, e] : v.members()) o.add(key, edited(e, edit));
+  return edit(o);
 }
 
-// A copy of the value with the array `key` of every component of type `type` cut to `keep`.
-JsonValue with_field_cut(const JsonValue& v, const std::string& type, const std::string& key, size_t keep) {
-  if (v.is_array()) {
-    JsonValue a = JsonValue::array();
-    for (const JsonValue& e : v.items()) a.push_back(with_field_cut(e, type, key, keep));
-    return a;
-  }
-  if (!v.is_object()) return v;
-  const JsonValue* t = v.find("type");
-  const bool is_type = t && t->is_string() && t->as_string() == type;
-  JsonValue o = JsonValue::object();
-  for (const auto& [k, e] : v.members()) {
-    if (is_type && k == "fields" && e.find(key)) {
-      JsonValue fields = JsonValue::object();
-      for (const auto& [fk, fv] : e.members()) {
-        if (fk != key) {
-          fields.set(fk, fv);
-          continue;
-        }
-        JsonValue cut = JsonValue::array();
-        for (size_t i = 0; i < keep && i < fv.size(); ++i) cut.push_back(fv.items()[i]);
-        fields.set(fk, std::move(cut));
-      }
-      o.set(k, std::move(fields));
-    } else {
-      o.set(k, with_field_cut(e, type, key, keep));
-    }
-  }
-  return o;
+bool has_string(const JsonValue& o, const char* key, const std::string& value) {
+  const JsonValue* v = o.find(key);
+  return v && v->is_string() && v->as_string() == value;
+}
+
+// Without the child object named `drop` under the object named `parent`.
+JsonValue without_child(const JsonValue& doc, const std::string& parent, const std::string& drop) {
+  return edited(doc, [&](const JsonValue& o) {
+    if (!has_string(o, "name", parent) || !o.find("children")) return o;
+    JsonValue kept = JsonValue::array();
+    for (const JsonValue& c : o.find("children")->items())
+      if (!has_string(c, "name", drop)) kept.push_back(c);
+    JsonValue out = o;
+    out.set("children", std::move(kept));
+    return out;
+  });
+}
+
+// With the array field `key` of every component of type `type` cut to its first `keep` entries.
+JsonValue with_field_cut(const JsonValue& doc, const std::string& type, const std::string& key, size_t keep) {
+  return edited(doc, [&](const JsonValue& o) {
+    const JsonValue* fields = o.find("fields");
+    if (!has_string(o, "type", type) || !fields || !fields->find(key)) return o;
+    JsonValue cut = JsonValue::array();
+    const std::vector<JsonValue>& all = fields->find(key)->items();
+    for (size_t i = 0; i < keep && i < all.size(); ++i) cut.push_back(all[i]);
+    JsonValue new_fields = *fields;
+    new_fields.set(key, std::move(cut));
+    JsonValue out = o;
+    out.set("fields", std::move(new_fields));
+    return out;
+  });
 }
 
 void rewrite(const fs::path& p, const std::function<JsonValue(const JsonValue&)>& change) {
