@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--check", o.check, "load every scene and template and report every problem");
   cli.add_flag("--autoplay", o.autoplay, "play the game with the built-in pilot");
   cli.add_option("--level", o.level, "with --autoplay: the level to play");
+  cli.add_option("--pilot", o.pilot,
+                 "with --autoplay: steady (default), bold (a good player) or person (keys only, follows the guide)")
+      ->check(CLI::IsMember({"steady", "bold", "person"}));
   cli.add_option("--prefs", o.prefs, "the preferences database (default: the user's data folder)");
   cli.add_option("--data", o.data_dir, "the data folder (default: the build's)");
   cli.add_option("--scene", o.scene, "the first scene (default: build number 0)");

@@ -62,6 +62,7 @@ class EventPump {
   void pointer_move(Vec2 p);
   void pointer_up(Vec2 p);
   void screen_resized();
+  void open_accelerometer();
 
   World& world_;
   SdlWindow& window_;
@@ -76,6 +77,10 @@ class EventPump {
   bool resumed_ = false;
   bool fps_toggle_ = false;
   bool pads_up_ = false;
+  bool mouse_finger_ = false;      // the left button is held and fed as a finger
+  bool sensors_up_ = false;
+  void* accelerometer_ = nullptr;  // SDL_Sensor
+  int32_t accelerometer_id_ = -1;
 };
 
 }  // namespace nr

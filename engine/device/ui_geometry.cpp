@@ -6,6 +6,7 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace nr {
@@ -210,11 +211,24 @@ void UiGeometry::add_text(std::string_view text, float px, const Rect& rect, Tex
 
 void UiGeometry::add(const UiSystem::DrawItem& item) {
   if (!item.graphic) return;
+  const size_t first = vertices_.size();
   if (item.graphic->graphic_kind() == Graphic::Kind::image) {
     add_image(static_cast<const Image&>(*item.graphic), item.rect, item.scale);
   } else {
     const auto& t = static_cast<const Text&>(*item.graphic);
     add_text(t.text(), float(t.font_size()) * item.scale, item.rect, t.alignment(), t.draw_color());
+  }
+  // A turned widget: its triangles turn about its pivot (counter-clockwise; screen y runs down).
+  const RectTransform* rt = item.graphic->rect_transform();
+  if (!rt || rt->rotation() == 0) return;
+  const Rect& r = item.rect;
+  const float px = r.x_min + rt->pivot().x * r.width(), py = r.y_max - rt->pivot().y * r.height();
+  const float a = rt->rotation() * kPi / 180, c = std::cos(a), s = std::sin(a);
+  for (size_t i = first; i < vertices_.size(); ++i) {
+    UiVertex& v = vertices_[i];
+    const float dx = v.x - px, dy = v.y - py;
+    v.x = px + dx * c + dy * s;
+    v.y = py - dx * s + dy * c;
   }
 }
 
