@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -110,10 +112,25 @@ CheckRun check(const fs::path& data) {
 struct Broken {
   const char* name;
   std::function<void(const fs::path& data)> spoil;
-  const char* problem;  // a part of a line on stdout
+  const char* problem;  // a part of a line on stdout; '#' stands for a line or column number
 };
 
 void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
+
+// Whether `out` holds `problem`, each '#' in it matching a number (data lines move as the
+// scenes grow).
+bool shows(const std::string& out, const std::string& problem) {
+  std::string pattern;
+  for (char c : problem) {
+    if (c == '#')
+      pattern += "[0-9]+";
+    else if (std::strchr("\\^$.|?*+()[]{}", c))
+      pattern += std::string("\\") + c;
+    else
+      pattern += c;
+  }
+  return std::regex_search(out, std::regex(pattern));
+}
 
 class CheckReports : public ::testing::TestWithParam<Broken> {
  protected:
@@ -134,7 +151,7 @@ TEST_P(CheckReports, EveryProblemOnStdoutAndNeverSound) {
   GetParam().spoil(data());
   CheckRun r = check(data());
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find(GetParam().problem), std::string::npos) << r.out;
+  EXPECT_TRUE(shows(r.out, GetParam().problem)) << r.out;
   EXPECT_EQ(r.out.find("sound"), std::string::npos) << r.out;
 }
 
@@ -157,10 +174,10 @@ const Broken kBroken[] = {
     {"NulInAnObjectName", [](const fs::path& d) { replace_once(d / "scenes/Demo.json", "\"name\": \"Sun\"", "\"name\": \"Su\\u0000n\""); },
      "name: expected a non-empty name without '/' or control characters"},
     {"NumberPastDouble", [](const fs::path& d) { replace_once(d / "scenes/Demo.json", "\"field_of_view\": 60", "\"field_of_view\": 1e400"); },
-     "Demo.json: not valid JSON: line 21, column 24: key \"field_of_view\": the number 1e400 is out of range"},
+     "Demo.json: not valid JSON: line #, column #: key \"field_of_view\": the number 1e400 is out of range"},
     {"SecondsPastInt64",
      [](const fs::path& d) { replace_once(d / "scenes/GamePlay.json", "\"currentDestination\": 0", "\"currentDestination\": 9223372036854775808"); },
-     "currentDestination: line 15607: 9223372036854775808 is out of range"},
+     "currentDestination: line #: 9223372036854775808 is out of range"},
     {"DeepNesting",
      [](const fs::path& d) { write(d / "scenes/Demo.json", std::string(30000, '[') + std::string(30000, ']')); },
      "Demo.json: not valid JSON: line 1, column 257: nested deeper than 256 levels"},
