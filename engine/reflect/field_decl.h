@@ -86,7 +86,8 @@ struct Access {
 #define NR_REQUIRED(Type, member, note) NR_FIELD_DECL_(#member, required, 0, Type, member, note)
 #define NR_FIELD_AS(key, Type, member, note) NR_FIELD_DECL_(key, optional, 0, Type, member, note)
 #define NR_REQUIRED_AS(key, Type, member, note) NR_FIELD_DECL_(key, required, 0, Type, member, note)
-// An array of which the code reads entries 0 to entries - 1: data must hold at least that many.
+// A component's array of which the code reads entries 0 to entries - 1: the scene checker reports
+// data holding fewer.
 #define NR_FIELD_SIZED(Type, member, entries, note) NR_FIELD_DECL_(#member, optional, entries, Type, member, note)
 
 // Opens a record's field list (a plain struct read from scene data or a JSON document).
