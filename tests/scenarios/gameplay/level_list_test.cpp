@@ -8,31 +8,20 @@
 #include "game/core/pref_keys.h"
 #include "game/menus/ump_keys.h"
 #include "kits/menukit/button_group.h"
+#include "tests/support/run_until.h"
 #include "window_fixture.h"
 
 namespace nr::game::test {
 namespace {
 
-bool press(World& world, const std::string& path) {
-  GameObject* o = world.find_path(path, false);
-  Button* b = o ? o->get_component<Button>() : nullptr;
-  return b && UiSystem::of(world).press(*b);
-}
-
-bool run_until(World& world, const std::function<bool()>& done, double seconds) {
-  const double end = world.time().unscaled_time + seconds;
-  while (!done()) {
-    if (world.time().unscaled_time >= end) return false;
-    world.step();
-  }
-  return true;
-}
+using scenario::press;
+using scenario::run_until;
 
 TEST_F(GameplayScene, TheListMenuStartsThePickedOpenLevel) {
   prefs->set_int(keys::kLevel, 4);
   ASSERT_TRUE(world.scenes().load_now("MissionSelection"));
   world.step();
-  ASSERT_TRUE(press(world, "Missions/List"));
+  ASSERT_TRUE(press(world, "Missions/Tiles/List"));
   world.step();
   ASSERT_EQ(world.scenes().active_name(), "LevelList");
   world.run_seconds(4.5);  // under the loading overlay at first
@@ -95,7 +84,7 @@ TEST_F(GameplayWindowOptions, AppliedOptionsAreStoredAndTheNextSceneSetsTheWindo
   ASSERT_TRUE(press(world, "Menu/Panels/Settings/Window/Cross"));
   ASSERT_TRUE(press(world, "Menu/Panels/Main/Play"));
   ASSERT_TRUE(run_until(world, [&] { return world.scenes().active_name() == "MissionSelection"; }, 1.0));
-  ASSERT_TRUE(press(world, "Missions/List"));
+  ASSERT_TRUE(press(world, "Missions/Tiles/List"));
   ASSERT_TRUE(run_until(world, [&] { return world.scenes().active_name() == "LevelList"; }, 1.0));
   const FrameCapture& f = draw();
   EXPECT_EQ(f.width, 1280);
