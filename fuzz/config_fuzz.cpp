@@ -5,12 +5,13 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/json/json_value.h"
 #include "engine/log/log.h"
 #include "engine/prefs/preferences.h"
 #include "engine/scene/scene_loader.h"
-#include "engine/json/json_value.h"
 #include "game/services/ad_network.h"
 #include "game/services/configuration_handler.h"
+#include "fuzz/fuzz_world.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static nr::game::ConfigurationHandler* handler = nullptr;
   static int runs = 0;
   if (!world) {
-    nr::log::set_stderr(false);
-    nr::WorldOptions o;
-    o.data_dir = NR_DATA_DIR_FOR_FUZZ;
-    o.seed = 1;
-    world = new nr::World(std::move(o));
+    world = nr::fuzz::new_world();
     world->add_service(nr::Preferences::open(":memory:"));
     auto r = nr::SceneLoader(*world).load_text(kHub, "hub.json");
     if (!r.ok()) __builtin_trap();

@@ -7,15 +7,10 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_loader.h"
+#include "fuzz/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static nr::World* world = [] {
-    nr::log::set_stderr(false);
-    nr::WorldOptions o;
-    o.data_dir = NR_DATA_DIR_FOR_FUZZ;
-    o.seed = 1;
-    return new nr::World(std::move(o));
-  }();
+  static nr::World* world = nr::fuzz::new_world();
   std::string text(reinterpret_cast<const char*>(data), size);
   nr::SceneLoader::Result r = nr::SceneLoader(*world).load_text(text, "fuzz.json");
   if (!r.ok() && !r.roots.empty()) std::abort();

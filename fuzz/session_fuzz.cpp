@@ -12,14 +12,11 @@
 #include "engine/prefs/preferences.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/session/session_runner.h"
+#include "fuzz/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static nr::World* world = [] {
-    nr::log::set_stderr(false);
-    nr::WorldOptions o;
-    o.data_dir = NR_DATA_DIR_FOR_FUZZ;
-    o.seed = 1;
-    auto* w = new nr::World(std::move(o));
+    nr::World* w = nr::fuzz::new_world();
     w->add_service(nr::Preferences::open(":memory:"));
     w->scenes().load_file_now(w->data_dir() + "/scenes/Demo.json");
     return w;

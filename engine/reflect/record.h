@@ -19,9 +19,11 @@ class RecordBuilder {
  public:
   explicit RecordBuilder(std::vector<FieldInfo>& out) : out_(out) {}
   template <class V>
-  RecordBuilder& field(std::string name, V R::*member, Need need = Need::optional, const char* note = "") {
+  RecordBuilder& field(std::string name, V R::*member, Need need = Need::optional, const char* note = "",
+                       size_t entries = 0) {
     out_.push_back({std::move(name), need, codec_for<V>(),
-                    [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }, note});
+                    [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }, note, entries,
+                    entry_counter<V>()});
     return *this;
   }
 

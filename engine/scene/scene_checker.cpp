@@ -25,6 +25,10 @@ void check_tree(const GameObject& o, const std::string& file, const std::vector<
                 std::vector<std::string>& out) {
   for (auto& c : o.components()) {
     for (const FieldInfo& f : c->type().fields) {
+      if (size_t missing = f.missing_entries(c.get()))
+        out.push_back(LoadProblem{file, o.path(), c->type().name, f.name,
+                                  "needs " + std::to_string(f.entries) + " entries, has " + std::to_string(f.entries - missing)}
+                          .to_string());
       if (!f.required()) continue;
       Unset v;
       f.codec->visit(f.in(static_cast<const void*>(c.get())), v);

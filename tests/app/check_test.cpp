@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -34,28 +36,57 @@ void replace_once(const fs::path& p, const std::string& from, const std::string&
   write(p, text.replace(at, from.size(), to));
 }
 
-// A copy of the value without the child object named `drop` under the object named `parent`.
-JsonValue without_child(const JsonValue& v, const std::string& parent, const std::string& drop) {
+// A copy of the value with each object, its own members rebuilt first, passed through `edit`.
+JsonValue edited(const JsonValue& v, const std::function<JsonValue(const JsonValue&)>& edit) {
   if (v.is_array()) {
     JsonValue a = JsonValue::array();
-    for (const JsonValue& e : v.items()) a.push_back(without_child(e, parent, drop));
+    for (const JsonValue& e : v.items()) a.push_back(edited(e, edit));
     return a;
   }
   if (!v.is_object()) return v;
-  const JsonValue* name = v.find("name");
-  const bool is_parent = name && name->is_string() && name->as_string() == parent;
   JsonValue o = JsonValue::object();
-  for (const auto& [key, e] : v.members()) {
-    if (is_parent && key == "children") {
-      JsonValue kept = JsonValue::array();
-      for (const JsonValue& c : e.items())
-        if (!(c.find("name") && c.find("name")->is_string() && c.find("name")->as_string() == drop)) kept.push_back(c);
-      o.set(key, std::move(kept));
-    } else {
-      o.set(key, without_child(e, parent, drop));
-    }
-  }
-  return o;
+  for (const auto& [key, e] : v.members()) o.add(key, edited(e, edit));
+  return edit(o);
+}
+
+bool has_string(const JsonValue& o, const char* key, const std::string& value) {
+  const JsonValue* v = o.find(key);
+  return v && v->is_string() && v->as_string() == value;
+}
+
+// Without the child object named `drop` under the object named `parent`.
+JsonValue without_child(const JsonValue& doc, const std::string& parent, const std::string& drop) {
+  return edited(doc, [&](const JsonValue& o) {
+    if (!has_string(o, "name", parent) || !o.find("children")) return o;
+    JsonValue kept = JsonValue::array();
+    for (const JsonValue& c : o.find("children")->items())
+      if (!has_string(c, "name", drop)) kept.push_back(c);
+    JsonValue out = o;
+    out.set("children", std::move(kept));
+    return out;
+  });
+}
+
+// With the array field `key` of every component of type `type` cut to its first `keep` entries.
+JsonValue with_field_cut(const JsonValue& doc, const std::string& type, const std::string& key, size_t keep) {
+  return edited(doc, [&](const JsonValue& o) {
+    const JsonValue* fields = o.find("fields");
+    if (!has_string(o, "type", type) || !fields || !fields->find(key)) return o;
+    JsonValue cut = JsonValue::array();
+    const std::vector<JsonValue>& all = fields->find(key)->items();
+    for (size_t i = 0; i < keep && i < all.size(); ++i) cut.push_back(all[i]);
+    JsonValue new_fields = *fields;
+    new_fields.set(key, std::move(cut));
+    JsonValue out = o;
+    out.set("fields", std::move(new_fields));
+    return out;
+  });
+}
+
+void rewrite(const fs::path& p, const std::function<JsonValue(const JsonValue&)>& change) {
+  auto doc = JsonValue::parse(read(p));
+  ASSERT_TRUE(doc) << p;
+  write(p, change(*doc).dump(1));
 }
 
 void PrintTo(const struct Broken& b, std::ostream* os);
@@ -81,10 +112,25 @@ CheckRun check(const fs::path& data) {
 struct Broken {
   const char* name;
   std::function<void(const fs::path& data)> spoil;
-  const char* problem;  // a part of a line on stdout
+  const char* problem;  // a part of a line on stdout; '#' stands for a line or column number
 };
 
 void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
+
+// Whether `out` holds `problem`, each '#' in it matching a number (data lines move as the
+// scenes grow).
+bool shows(const std::string& out, const std::string& problem) {
+  std::string pattern;
+  for (char c : problem) {
+    if (c == '#')
+      pattern += "[0-9]+";
+    else if (std::strchr("\\^$.|?*+()[]{}", c))
+      pattern += std::string("\\") + c;
+    else
+      pattern += c;
+  }
+  return std::regex_search(out, std::regex(pattern));
+}
 
 class CheckReports : public ::testing::TestWithParam<Broken> {
  protected:
@@ -105,7 +151,7 @@ TEST_P(CheckReports, EveryProblemOnStdoutAndNeverSound) {
   GetParam().spoil(data());
   CheckRun r = check(data());
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find(GetParam().problem), std::string::npos) << r.out;
+  EXPECT_TRUE(shows(r.out, GetParam().problem)) << r.out;
   EXPECT_EQ(r.out.find("sound"), std::string::npos) << r.out;
 }
 
@@ -128,10 +174,10 @@ const Broken kBroken[] = {
     {"NulInAnObjectName", [](const fs::path& d) { replace_once(d / "scenes/Demo.json", "\"name\": \"Sun\"", "\"name\": \"Su\\u0000n\""); },
      "name: expected a non-empty name without '/' or control characters"},
     {"NumberPastDouble", [](const fs::path& d) { replace_once(d / "scenes/Demo.json", "\"field_of_view\": 60", "\"field_of_view\": 1e400"); },
-     "Demo.json: not valid JSON: line 21, column 24: key \"field_of_view\": the number 1e400 is out of range"},
+     "Demo.json: not valid JSON: line #, column #: key \"field_of_view\": the number 1e400 is out of range"},
     {"SecondsPastInt64",
      [](const fs::path& d) { replace_once(d / "scenes/GamePlay.json", "\"currentDestination\": 0", "\"currentDestination\": 9223372036854775808"); },
-     "currentDestination: line 15607: 9223372036854775808 is out of range"},
+     "currentDestination: line #: 9223372036854775808 is out of range"},
     {"DeepNesting",
      [](const fs::path& d) { write(d / "scenes/Demo.json", std::string(30000, '[') + std::string(30000, ']')); },
      "Demo.json: not valid JSON: line 1, column 257: nested deeper than 256 levels"},
@@ -143,11 +189,20 @@ const Broken kBroken[] = {
      "Levels/Level0 (LevelView): TotalTime: a countdown time cannot be negative (-66)"},
     {"Level9Removed",
      [](const fs::path& d) {
-       auto doc = JsonValue::parse(read(d / "scenes/GamePlay.json"));
-       ASSERT_TRUE(doc);
-       write(d / "scenes/GamePlay.json", without_child(*doc, "Levels", "Level9").dump(1));
+       rewrite(d / "scenes/GamePlay.json", [](const JsonValue& v) { return without_child(v, "Levels", "Level9"); });
      },
      "Levels (Levels): needs 10 level objects (levels 0 to 9), has 9"},
+    {"ObjectivesCutTo3",
+     [](const fs::path& d) {
+       rewrite(d / "scenes/GamePlay.json",
+               [](const JsonValue& v) { return with_field_cut(v, "ObjectiveController", "Objectives", 3); });
+     },
+     "(ObjectiveController) Objectives: needs 10 entries, has 3"},
+    {"EnemiesCutTo2",
+     [](const fs::path& d) {
+       rewrite(d / "scenes/GamePlay.json", [](const JsonValue& v) { return with_field_cut(v, "PlayerChange", "Enemies", 2); });
+     },
+     "(PlayerChange) Enemies: needs 3 entries, has 2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CheckReports, ::testing::ValuesIn(kBroken),
