@@ -39,6 +39,18 @@ void copy_fields(const std::vector<FieldInfo>& fields, void* dst, const void* sr
   for (const FieldInfo& f : fields) f.codec->copy(f.in(dst), f.in(src), ctx);
 }
 
+bool locate_field(const std::vector<FieldInfo>& fields, const void* owner, const void* addr, std::string& path) {
+  for (const FieldInfo& f : fields) {
+    std::string inner;
+    if (!f.codec->locate(f.in(owner), addr, inner)) continue;
+    if (!path.empty()) path += '.';
+    path += f.name;
+    path += inner;
+    return true;
+  }
+  return false;
+}
+
 namespace {
 class RecordContext : public LoadContext {
  public:

@@ -19,9 +19,10 @@ class RecordBuilder {
  public:
   explicit RecordBuilder(std::vector<FieldInfo>& out) : out_(out) {}
   template <class V>
-  RecordBuilder& field(std::string name, V R::*member, Need need = Need::optional, const char* note = "") {
+  RecordBuilder& field(std::string name, V R::*member, Need need = Need::optional, const char* note = "",
+                       int min_size = 0) {
     out_.push_back({std::move(name), need, codec_for<V>(),
-                    [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }, note});
+                    [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }, note, min_size});
     return *this;
   }
 
@@ -54,6 +55,7 @@ struct FieldTraits<R> {
   static void visit(const R& v, RefVisitor& vis) {
     for (const FieldInfo& f : record_fields<R>()) f.codec->visit(f.in(&v), vis);
   }
+  static bool locate(const R& v, const void* addr, std::string& path) { return locate_field(record_fields<R>(), &v, addr, path); }
 };
 
 // Reads a whole document into a record. Absent keys leave their fields as they were; unknown

@@ -60,7 +60,6 @@ void SoundManager::check_data(std::vector<std::string>& problems) const {
   for (size_t i = 0; i < _MusicAudioSources.size(); ++i)
     if (!_MusicAudioSources[i].m_AudioSource.was_set())
       problems.push_back("_MusicAudioSources[" + std::to_string(i) + "]: every music entry must name a source");
-  if (LevelCompleteClips.empty()) problems.push_back("LevelCompleteClips: needs at least 1 clip, has 0");
 }
 
 // ---------------------------------------------------------------------------------------------

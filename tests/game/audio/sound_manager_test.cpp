@@ -11,6 +11,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/scene/layer_table.h"
 #include "engine/ui/slider.h"
+#include "tests/support/checked_text.h"
 
 namespace nr::test {
 namespace {
@@ -213,9 +214,10 @@ TEST_F(SoundManagerTest, LevelEndJinglesPickAClipAndAnEmptyListPlaysNothing) {
     sm.SoundAudioSource = &jingles;
     sm.LevelFailClip = "jingle";
   });
-  std::vector<std::string> problems;
-  m.check_data(problems);
-  EXPECT_EQ(problems, std::vector<std::string>{"LevelCompleteClips: needs at least 1 clip, has 0"});
+  const auto problems = nr::test::check_scene_text(
+      world, R"({"objects": [{"name": "S", "components": [{"type": "SoundManager"}]}]})", "sounds.json");
+  EXPECT_TRUE(nr::test::has_line_ending(problems, "S (SoundManager) LevelCompleteClips: needs at least 1 entry, has 0"))
+      << nr::test::joined(problems);
 
   const size_t before = voices();
   EXPECT_TRUE(world.guarded(&m, "SetLevelCompleteSound", [&] { m.SetLevelCompleteSound(); }));
