@@ -7,8 +7,8 @@
 
 namespace nr {
 
-[[noreturn]] void throw_empty_reference(const char* type_name) {
-  throw SceneError(std::string("empty reference to ") + type_name);
+[[noreturn]] void throw_empty_reference(const char* type_name, const void* ref) {
+  throw SceneError(std::string("empty reference to ") + type_name, ref);
 }
 
 Component::Component() : id_(Liveness::allocate()) {}

@@ -3,5 +3,6 @@
 namespace nr {
 
 void throw_scene_error(const std::string& what) { throw SceneError(what); }
+void throw_scene_error_about(const void* subject, const std::string& what) { throw SceneError(what, subject); }
 
 }  // namespace nr

@@ -74,8 +74,8 @@ struct FieldCodec {
 // A value locates an address that lies within its own bytes; arrays and records go deeper.
 template <class V>
 bool locate_within(const V& v, const void* addr, std::string&) {
-  auto* b = reinterpret_cast<const char*>(&v);
-  auto* a = static_cast<const char*>(addr);
+  const auto b = reinterpret_cast<std::uintptr_t>(&v);
+  const auto a = reinterpret_cast<std::uintptr_t>(addr);
   return a >= b && a < b + sizeof(V);
 }
 
@@ -198,6 +198,8 @@ struct FieldTraits<Color> : PlainFieldTraits<Color> {
 };
 
 // Enums read as their whole-number value (names, where a module gives them, read as well).
+// A module that names the values of an enum makes every other number a load error, unless it
+// also declares `static constexpr bool open = true;`.
 template <class E>
 struct EnumNames {
   static const std::vector<std::pair<const char*, E>>* names() { return nullptr; }
@@ -217,7 +219,27 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E>
       return ctx.error("unknown value \"" + j.as_string() + "\"");
     }
     if (!j.is_integer()) return ctx.error(std::string("expected a whole number, got ") + j.kind_name());
-    v = E(int(j.as_number()));
+    using U = std::underlying_type_t<E>;
+    const double d = j.as_number();
+    // A number must be one of the values the enum names, as the code switches on them; an enum
+    // that gives its other numbers a meaning of their own says so with `open`.
+    auto* names = EnumNames<E>::names();
+    if constexpr (requires { EnumNames<E>::open; })
+      if (EnumNames<E>::open) names = nullptr;
+    if (names) {
+      std::string known;
+      for (auto& [n, e] : *names) {
+        if (double(U(e)) == d) {
+          v = e;
+          return;
+        }
+        known.append(known.empty() ? "" : ", ").append(n).append(1, ' ').append(std::to_string(U(e)));
+      }
+      return ctx.error("unknown value " + j.dump() + " (the values are " + known + ")");
+    }
+    if (d < double(std::numeric_limits<U>::min()) || d > double(std::numeric_limits<U>::max()))
+      return ctx.error("whole number out of range");
+    v = E(U(d));
   }
   static JsonValue save(const E& v) {
     if (auto* names = EnumNames<E>::names())

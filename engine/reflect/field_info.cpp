@@ -43,9 +43,7 @@ bool locate_field(const std::vector<FieldInfo>& fields, const void* owner, const
   for (const FieldInfo& f : fields) {
     std::string inner;
     if (!f.codec->locate(f.in(owner), addr, inner)) continue;
-    if (!path.empty()) path += '.';
-    path += f.name;
-    path += inner;
+    path.append(f.name).append(inner);
     return true;
   }
   return false;

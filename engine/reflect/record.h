@@ -55,7 +55,12 @@ struct FieldTraits<R> {
   static void visit(const R& v, RefVisitor& vis) {
     for (const FieldInfo& f : record_fields<R>()) f.codec->visit(f.in(&v), vis);
   }
-  static bool locate(const R& v, const void* addr, std::string& path) { return locate_field(record_fields<R>(), &v, addr, path); }
+  static bool locate(const R& v, const void* addr, std::string& path) {
+    std::string inner;
+    if (!locate_field(record_fields<R>(), &v, addr, inner)) return false;
+    path.append(1, '.').append(inner);
+    return true;
+  }
 };
 
 // Reads a whole document into a record. Absent keys leave their fields as they were; unknown

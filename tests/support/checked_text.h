@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/world.h"
 #include "engine/scene/scene_checker.h"
 
 namespace nr::test {
