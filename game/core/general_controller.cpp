@@ -199,8 +199,9 @@ void GeneralController::LevelComplete() {
   PlayerChange& change = *game().controller->change;
   at(change.Players, 0)->set_active(false);
   at(change.Players, 1)->set_active(false);
-  // The car in use may be another car of the roster than the switcher's first body.
-  change.Vehicle().set_active(false);
+  // The car in use may be another car of the roster than the switcher's first body. A car
+  // number the roster lacks is reported, and the win still pays and shows its panel.
+  world().guarded(this, "LevelComplete", [&] { change.Vehicle().set_active(false); });
   for (int i = 0; i < 3; ++i) at(change.Enemies, i)->set_active(false);
   change.ThirdPersonCam->set_active(true);
 
@@ -343,7 +344,10 @@ void GeneralController::ActivateVehicle() {
 
 void GeneralController::PickItem() {
   GeneralModel& g = general();
-  g.PickableItem->set_active(false);
+  // The button may still be up when the item has left its reach: nothing to pick.
+  GameObject* item = g.PickableItem.get();
+  if (!item) return;
+  item->set_active(false);
   game().controller->level->ActivateNextDestinationPoint();
   g.pickbtn->set_active(false);
 }

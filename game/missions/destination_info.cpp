@@ -116,10 +116,15 @@ void DestinationInfo::ActivateCustomVehicle() {
     car.transform().set_position_and_rotation(place->transform().position(), place->transform().rotation());
   general.selected_player = CustomVehicleNumber;
   game().controller->general->ActivateVehicle();
+  PlayerChange& change = *game().controller->change;
+  // On foot the car waits hidden until he gets in (the switch tells the direction by whether the
+  // car is shown, and brings it to him).
+  if (change.SelectedPlayer != PlayerChange::kDriving) {
+    car.set_active(false);
+    return;
+  }
   // The enemies chase the body in use: while driving, that is the car swapped in now (the one
   // they were set on has just been put away).
-  PlayerChange& change = *game().controller->change;
-  if (change.SelectedPlayer != PlayerChange::kDriving) return;
   for (const auto& e : change.Enemies)
     if (GameObject* enemy = e.get())
       if (AI* ai = enemy->get_component_in_children<AI>(true)) ai->set_chase_target(&car);
