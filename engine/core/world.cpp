@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/core/object_path.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "engine/reflect/type_info.h"
@@ -390,28 +391,9 @@ GameObject* World::instantiate(std::string_view template_name, InstantiateOption
 // ---------------------------------------------------------------- look-ups
 
 GameObject* World::find_path(std::string_view path, bool include_inactive) const {
-  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  auto slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  int index = 0;
-  std::string_view name = first;
-  if (first.size() > 3 && first.back() == ']') {
-    auto open = first.rfind('[');
-    if (open != std::string_view::npos) {
-      name = first.substr(0, open);
-      index = std::atoi(std::string(first.substr(open + 1)).c_str());
-    }
-  }
-  int seen = 0;
-  for (auto& r : roots_) {
-    if (r->name_ != name || seen++ != index) continue;
-    GameObject* o = rest.empty() ? r.get() : r->find_child(rest);
-    if (!o) return nullptr;
-    if (!include_inactive && !o->active_in_hierarchy_) return nullptr;
-    return o;
-  }
-  return nullptr;
+  GameObject* o = find_in_roots(roots_, path);
+  if (o && !include_inactive && !o->active_in_hierarchy_) return nullptr;
+  return o;
 }
 
 GameObject* World::find(std::string_view name_or_path) const {

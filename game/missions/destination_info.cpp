@@ -17,7 +17,6 @@
 #include "game/core/level_model.h"
 #include "game/core/model.h"
 #include "game/core/pref_keys.h"
-#include "game/menus/level_selection.h"
 #include "game/missions/level_view.h"
 #include "game/player/player_change.h"
 #include "kits/fps/ai.h"
@@ -92,7 +91,7 @@ void DestinationInfo::on_enable() {
 void DestinationInfo::ChangePlayer() {
   if (!isPlayerChange) return;
   game().controller->change->ChangePlayer();
-  if (LevelSelection::levelSelected != GeneralController::kLastLevel) return;
+  if (game().model->general->selected_level != GeneralController::kLastLevel) return;
   // Back in the car the soldier is hidden: there is no one to arm (his inventory cannot run).
   if (game().controller->change->SelectedPlayer != PlayerChange::kOnFoot) return;
   // The last level is fought on foot with the weapon of slot 3. The inventory runs the change
