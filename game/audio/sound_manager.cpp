@@ -11,6 +11,7 @@
 #include "engine/random/random.h"
 #include "engine/scene/layer_table.h"
 #include "engine/ui/slider.h"
+#include "game/core/pref_keys.h"
 
 namespace nr::game {
 
@@ -19,8 +20,6 @@ NR_REGISTER_COMPONENT(SoundManager)
 Ref<SoundManager> SoundManager::instance;
 
 namespace {
-constexpr char kSoundVolume[] = "SoundVolume";
-constexpr char kMusicVolume[] = "MusicVolume";
 // At or below this sound volume the sources on the "Audio" layer are switched off.
 constexpr float kAudioLayerThreshold = 0.2f;
 }  // namespace
@@ -84,18 +83,16 @@ void SoundManager::MakeSingleton(bool shouldUsePreviousObject, bool shouldDestro
 
 void SoundManager::start() {
   Preferences& p = prefs();
-  if (!p.has_key(kSoundVolume)) p.set_float(kSoundVolume, 1.0f);
-  if (!p.has_key(kMusicVolume)) p.set_float(kMusicVolume, 1.0f);
+  if (!p.has_key(keys::kSoundVolume)) p.set_float(keys::kSoundVolume, 1.0f);
+  if (!p.has_key(keys::kMusicVolume)) p.set_float(keys::kMusicVolume, 1.0f);
   setAudio();
   setMusic();
-  if (SoundsSlider) slider_of(SoundsSlider, "SoundsSlider").set_value(p.get_float(kSoundVolume));
-  if (MusicSlider) slider_of(MusicSlider, "MusicSlider").set_value(p.get_float(kMusicVolume));
+  if (SoundsSlider) slider_of(SoundsSlider, "SoundsSlider").set_value(p.get_float(keys::kSoundVolume));
+  if (MusicSlider) slider_of(MusicSlider, "MusicSlider").set_value(p.get_float(keys::kMusicVolume));
 }
 
 Preferences& SoundManager::prefs() const {
-  auto* p = world().service<Preferences>();
-  if (!p) throw_scene_error("no preferences store: the player's volumes cannot be read");
-  return *p;
+  return Preferences::of(world());
 }
 
 Slider& SoundManager::slider_of(const Ref<GameObject>& object, const char* field) {
@@ -109,7 +106,7 @@ Slider& SoundManager::slider_of(const Ref<GameObject>& object, const char* field
 
 void SoundManager::setAudio() {
   const int audio_layer = world().layers().layer("Audio");
-  const float v = prefs().get_float(kSoundVolume);
+  const float v = prefs().get_float(keys::kSoundVolume);
   for (const SoundConfig& entry : _AudioSources) {
     AudioSource* source = entry.m_AudioSource.get();
     if (!source) continue;  // registered once, since destroyed
@@ -121,7 +118,7 @@ void SoundManager::setAudio() {
 }
 
 void SoundManager::setMusic() {
-  const float v = prefs().get_float(kMusicVolume);
+  const float v = prefs().get_float(keys::kMusicVolume);
   for (const SoundConfig& entry : _MusicAudioSources) entry.m_AudioSource->set_volume(v * entry.maxVolume);
 }
 
@@ -131,12 +128,12 @@ void SoundManager::register_source(AudioSource& source) {
 }
 
 void SoundManager::OnSoundValueChanged() {
-  prefs().set_float(kSoundVolume, slider_of(SoundsSlider, "SoundsSlider").value());
+  prefs().set_float(keys::kSoundVolume, slider_of(SoundsSlider, "SoundsSlider").value());
   setAudio();
 }
 
 void SoundManager::OnMusicValueChanged() {
-  prefs().set_float(kMusicVolume, slider_of(MusicSlider, "MusicSlider").value());
+  prefs().set_float(keys::kMusicVolume, slider_of(MusicSlider, "MusicSlider").value());
   setMusic();
 }
 

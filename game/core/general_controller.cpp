@@ -30,6 +30,7 @@
 #include "game/missions/starting_effect.h"
 #include "game/missions/timer.h"
 #include "game/player/player_change.h"
+#include "game/services/ad_breaks.h"
 #include "game/services/corvane_monetization.h"
 
 namespace nr::game {
@@ -37,17 +38,6 @@ namespace nr::game {
 NR_REGISTER_COMPONENT(GeneralController)
 
 namespace {
-
-// Ad breaks go through the run's ad hub when there is one (a scene played without the start-up
-// scenes has none). An ad that fails is reported on its own and never holds up the level flow.
-template <class F>
-void with_ads(World& world, const char* step, F f) {
-  if (CorvaneMonetization* ads = CorvaneMonetization::instance.get()) world.guarded(ads, step, [&] { f(*ads); });
-}
-
-void ShowInterstitial(World& world) {
-  with_ads(world, "ShowInterstitialMediation", [](CorvaneMonetization& a) { a.ShowInterstitialMediation(); });
-}
 
 // A float amount (cash, seconds) rounded down to a whole number the store can hold; NaN counts
 // as nothing.
@@ -108,9 +98,7 @@ GeneralModel& GeneralController::general() const { return *game().model->general
 LevelModel& GeneralController::level() const { return *game().model->level; }
 
 Preferences& GeneralController::prefs() const {
-  auto* p = world().service<Preferences>();
-  if (!p) throw_scene_error("the game has no preferences store");
-  return *p;
+  return Preferences::of(world());
 }
 
 // ---------------------------------------------------------------- set-up and panels
