@@ -11,6 +11,7 @@ struct AppOptions {
   bool check = false;
   bool autoplay = false;
   int level = -1;
+  std::string pilot = "steady";  // with autoplay: "steady", "bold" (a good player) or "person"
   std::string script;
   std::string prefs;        // empty: the user's data folder
   std::string data_dir;     // empty: the build's data folder

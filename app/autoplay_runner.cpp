@@ -21,9 +21,12 @@ int run_autoplay(GameApp& app, const AppOptions& options) {
   }
   const int first = options.level >= 0 ? options.level : 0;
   const int last = options.level >= 0 ? options.level : kLevels - 1;
+  game::AutopilotStyle style;
+  if (options.pilot == "bold") style = game::AutopilotStyle::bold();
+  if (options.pilot == "person") style = game::AutopilotStyle::person_like(options.seed);
   bool all_won = true;
   for (int level = first; level <= last; ++level) {
-    const game::AutoplayResult r = game::autoplay_level(app.world(), level, 0, std::cout, kLevelSeconds);
+    const game::AutoplayResult r = game::autoplay_level(app.world(), level, 0, std::cout, kLevelSeconds, style);
     char line[200];
     std::snprintf(line, sizeof line, "autoplay: level %d %s: %d medal(s), %.1f s of %.0f s, cash +%.0f (total %d)",
                   level, game::outcome_name(r.outcome), r.medals, double(r.time_used), double(r.total_time),

@@ -1,5 +1,6 @@
 // nightrun --autoplay: the built-in pilot plays the level of --level (or every level, 0 to 9,
-// one after another) on the simulated clock, printing a line per event it sees.
+// one after another) on the simulated clock, printing a line per event it sees. --pilot picks
+// who plays: the steady pilot, a bold one (a good player), or a person on a keyboard.
 #pragma once
 
 #include "app/app_options.h"

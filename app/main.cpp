@@ -6,6 +6,7 @@
 
 #include "app/autoplay_runner.h"
 #include "app/game_app.h"
+#include "app/level_previews.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_checker.h"
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--check", o.check, "load every scene and template and report every problem");
   cli.add_flag("--autoplay", o.autoplay, "play the game with the built-in pilot");
   cli.add_option("--level", o.level, "with --autoplay: the level to play");
+  cli.add_option("--pilot", o.pilot,
+                 "with --autoplay: steady (default), bold (a good player) or person (keys only, follows the guide)")
+      ->check(CLI::IsMember({"steady", "bold", "person"}));
   cli.add_option("--prefs", o.prefs, "the preferences database (default: the user's data folder)");
   cli.add_option("--data", o.data_dir, "the data folder (default: the build's)");
   cli.add_option("--scene", o.scene, "the first scene (default: build number 0)");
@@ -31,6 +35,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--no-fps", o.no_fps, "hide the frames-per-second readout (F3 toggles it)");
   cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen (F11 or Alt+Enter toggles it)");
   cli.add_option("--max-fps", o.max_fps, "the window's frame cap (0: none)");
+  std::string previews;
+  cli.add_option("--write-previews", previews, "write the list menu's level previews into this folder, then exit");
   CLI11_PARSE(cli, argc, argv);
 
   if (o.quiet) nr::log::set_stderr(false);
@@ -46,6 +52,12 @@ int main(int argc, char** argv) {
     std::cout << (problems.empty() ? "all scenes and templates are sound\n"
                                    : std::to_string(problems.size()) + " problem(s)\n");
     return problems.empty() ? 0 : 1;
+  }
+
+  if (!previews.empty()) {
+    o.prefs = ":memory:";
+    nr::app::GameApp app(o);
+    return nr::app::write_level_previews(app, previews);
   }
 
   o.window = (!o.headless || !o.screenshot.empty()) && o.script.empty();

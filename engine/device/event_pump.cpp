@@ -31,10 +31,28 @@ EventPump::EventPump(World& world, SdlWindow& window) : world_(world), window_(w
   // Gamepads are welcome but not needed: a machine without the subsystem plays by keyboard.
   pads_up_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!pads_up_) log::info("no gamepad support: {}", SDL_GetError());
+  open_accelerometer();
   screen_resized();
 }
 
+void EventPump::open_accelerometer() {
+  // A phone has one; a desktop usually has none and steers its tilt scheme by pad or mouse.
+  sensors_up_ = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+  if (!sensors_up_) return;
+  for (int i = 0; i < SDL_NumSensors(); ++i) {
+    if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+    if (SDL_Sensor* s = SDL_SensorOpen(i)) {
+      accelerometer_ = s;
+      accelerometer_id_ = SDL_SensorGetInstanceID(s);
+      log::info("tilt steering from the accelerometer \"{}\"", SDL_SensorGetName(s) ? SDL_SensorGetName(s) : "");
+      break;
+    }
+  }
+}
+
 EventPump::~EventPump() {
+  if (accelerometer_) SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
+  if (sensors_up_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
   for (void* p : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(p));
   if (pads_up_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -54,6 +72,7 @@ void EventPump::set_suspended(bool on) {
     if (ui_->pressed()) ui_->pointer_up({-1e6f, -1e6f});
     pointer_to_input_ = false;
     primary_finger_ = -1;
+    mouse_finger_ = false;
   } else {
     resumed_ = true;
   }
@@ -144,15 +163,31 @@ void EventPump::poll(int wait_ms) {
       case SDL_KEYDOWN: key(&e.key, true); break;
       case SDL_KEYUP: key(&e.key, false); break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_move({float(e.motion.x), float(e.motion.y)});
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          pointer_move({float(e.motion.x), float(e.motion.y)});
+          if (mouse_finger_ && input_) input_->touch_move(Input::kMouseTouch, float(e.motion.x), float(e.motion.y));
+        }
         break;
+      // The held left button is also a finger, for the on-screen controls (pedals, wheel).
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           pointer_down({float(e.button.x), float(e.button.y)});
+          if (input_ && !mouse_finger_) input_->touch_begin(Input::kMouseTouch, float(e.button.x), float(e.button.y));
+          mouse_finger_ = true;
+        }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           pointer_up({float(e.button.x), float(e.button.y)});
+          if (input_ && mouse_finger_) input_->touch_end(Input::kMouseTouch, float(e.button.x), float(e.button.y));
+          mouse_finger_ = false;
+        }
+        break;
+      // The phone's accelerometer: the sideways tilt in g, as the "Tilt" control (landscape,
+      // held with the top of the phone to the left; tilting the right side down reads positive).
+      case SDL_SENSORUPDATE:
+        if (input_ && e.sensor.which == accelerometer_id_)
+          input_->set_control("Tilt", std::clamp(-e.sensor.data[1] / SDL_STANDARD_GRAVITY, -1.0f, 1.0f));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:

@@ -44,6 +44,7 @@ class EventPump {
   void poll(int wait_ms = 0);
 
   void set_pause_button(PauseButtonSource source) { pause_button_ = std::move(source); }
+  const PauseButtonSource& pause_button() const { return pause_button_; }
   // What Escape does: a tap on the pause button when it is on screen and takes taps. True when
   // it was pressed.
   bool press_pause();
@@ -61,6 +62,7 @@ class EventPump {
   void pointer_move(Vec2 p);
   void pointer_up(Vec2 p);
   void screen_resized();
+  void open_accelerometer();
 
   World& world_;
   SdlWindow& window_;
@@ -75,6 +77,10 @@ class EventPump {
   bool resumed_ = false;
   bool fps_toggle_ = false;
   bool pads_up_ = false;
+  bool mouse_finger_ = false;      // the left button is held and fed as a finger
+  bool sensors_up_ = false;
+  void* accelerometer_ = nullptr;  // SDL_Sensor
+  int32_t accelerometer_id_ = -1;
 };
 
 }  // namespace nr

@@ -328,6 +328,11 @@ void GeneralController::ActivateVehicle() {
   g.steerSaved = prefs().get_int(keys::kSteer);
   for (size_t i = 0; i < g.player.size(); ++i)
     g.player[i]->set_active(g.selected_player >= 0 && size_t(g.selected_player) == i);
+  // The on-screen steering follows the stored scheme (0 wheel, 1 arrows, 2 tilt); an unknown
+  // value shows the wheel.
+  const size_t scheme = g.steerSaved >= 0 && size_t(g.steerSaved) < g.GamePlaySteers.size() ? size_t(g.steerSaved) : 0;
+  for (size_t i = 0; i < g.GamePlaySteers.size(); ++i)
+    if (GameObject* set = g.GamePlaySteers[i].get()) set->set_active(i == scheme);
 }
 
 void GeneralController::PickItem() {

@@ -130,6 +130,13 @@ def sound_source():
     return comp("AudioSource", play_on_awake=False)
 
 
+def level_list_generator():
+    """The list menu's generator (level_list.py), which builds on these helpers: imported when
+    first needed, since it imports this file."""
+    import level_list
+    return level_list
+
+
 def scene(comment, objects):
     return {"comment": comment, "objects": objects}
 
@@ -192,8 +199,10 @@ def main_menu():
             text("SoundLabel", "Sounds", 28, box(-300, -80, 200, 40), align="MiddleLeft"),
             slider(menu + "/Panels/Settings/Window/Sounds", "Sounds", box(80, -80, 520, 50), 0.5,
                    [handler(menu, "MainMenu", "onSoundVolumeChange")]),
-            btn("Music", "Music on/off", box(-150, -190, 260, 70), size=26),
-            btn("Sounds", "Sounds on/off", box(150, -190, 260, 70), size=26),
+            btn("Music", "Music on/off", box(-280, -190, 240, 70), size=26),
+            btn("Sounds", "Sounds on/off", box(0, -190, 240, 70), size=26),
+            button("Graphics", "Graphics", box(280, -190, 240, 70),
+                   [handler("OptionsCanvas/Options", "OptionsScreen", "Open")], size=26),
             btn("Cross", "X", box(-40, -40, 64, 64, anchor=(1, 1)), sprite="menu/close_round", size=30),
         ]),
     ], active=False)
@@ -260,9 +269,18 @@ def main_menu():
             obj("Panels", [stretch()], [main_panel, settings_panel, exit_panel, privacy_panel, info_panel]),
             consent,
         ]),
-        canvas_root("LoadingCanvas", [comp("CustomLoading", CustomLoadingPanel="menus/CustomLoadingPanel")], [],
-                    sorting=10),
+        custom_loading_canvas(),
+        # The graphics options, opened by the settings panel's "Graphics" button.
+        canvas_root("OptionsCanvas", [comp("UMP_SceneOptions")], [
+            level_list_generator().options_screen("OptionsCanvas/Options",
+                                      on_applied=[handler("OptionsCanvas", "UMP_SceneOptions", "Apply")])],
+                    sorting=5),
     ])
+
+
+def custom_loading_canvas():
+    return canvas_root("LoadingCanvas", [comp("CustomLoading", CustomLoadingPanel="menus/CustomLoadingPanel")], [],
+                       sorting=10)
 
 
 def custom_loading_panel():
@@ -287,10 +305,13 @@ def mission_selection():
                  "the build (the \"Missions\" button is switched off until then).", [
         camera(),
         obj("SceneController", [comp("SceneController", MainMenuSceneNo=1)]),
-        canvas_root(root, [sound_source(), comp("MissionSelection", ad=root, btnclick=CLICK)], [
+        canvas_root(root, [sound_source(), comp("MissionSelection", ad=root, btnclick=CLICK),
+                           comp("SceneLink", sound=root, click=CLICK)], [
             image("Backdrop", "", stretch(), color=NIGHT),
             text("Title", "Choose your night", 64, box(0, -100, 1000, 100, anchor=(0.5, 1)), color=ACCENT),
             btn("Levels", "Story levels", box(-230, 0, 380, 260), size=40, sprite="menu/mission_card"),
+            button("List", "Level list", box(0, -200, 300, 80),
+                   [handler(root, "SceneLink", "Load", level_list_generator().ROOT_NAME)], size=30),
             btn("Missions", "Task missions", box(230, 0, 380, 260), size=40, sprite="menu/mission_card",
                 active=False),
             btn("Back", "Back", box(110, 60, 160, 70, anchor=(0, 0)), sprite="menu/back_arrow"),
@@ -421,6 +442,7 @@ def vehicle_selection():
     return scene("The garage: five cars on a turntable with their prices, model names, four property bars "
                  "and the player's cash.", [
         camera(music=True, position=(0, 2.6, -7.5), rotation=(14, 0, 0), background="#10151f"),
+        obj("SceneOptions", [comp("UMP_SceneOptions")]),
         obj("Sun", [comp("Light", light_type="directional", intensity=1.1)], rotation=[50, -30, 0]),
         obj("Turntable", [], [
             obj("Upright", [], [
@@ -508,10 +530,12 @@ def outputs():
     }
 
 
-def main(argv):
+def write_outputs(files, argv, generator):
+    """Writes each document of `files` (path: document), or with --check in `argv` only reports
+    the ones on disk that differ; `generator` names the script to run in that report."""
     check = "--check" in argv
     stale = []
-    for path, doc in outputs().items():
+    for path, doc in files.items():
         text_out = json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
         if check:
             if not path.exists() or path.read_text() != text_out:
@@ -521,9 +545,13 @@ def main(argv):
         path.write_text(text_out)
         print("wrote", path.relative_to(ROOT))
     if stale:
-        print("out of date (run tools/gen-scenes/menus.py):", ", ".join(stale))
+        print(f"out of date (run {generator}):", ", ".join(stale))
         return 1
     return 0
+
+
+def main(argv):
+    return write_outputs(outputs(), argv, "tools/gen-scenes/menus.py")
 
 
 if __name__ == "__main__":
