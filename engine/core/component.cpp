@@ -1,3 +1,4 @@
+// Component: enabling, and the delayed calls and sequences a component owns.
 #include "engine/core/component.h"
 
 #include "engine/core/game_object.h"

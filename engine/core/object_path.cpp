@@ -1,3 +1,4 @@
+// The one reading of object paths.
 #include "engine/core/object_path.h"
 
 #include "engine/core/game_object.h"

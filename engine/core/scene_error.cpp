@@ -1,3 +1,4 @@
+// Raising a scene error, with the reference or array it is about when there is one.
 #include "engine/core/scene_error.h"
 
 namespace nr {

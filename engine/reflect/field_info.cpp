@@ -1,3 +1,4 @@
+// Loading, writing, copying and locating a list of reflected fields.
 #include "engine/reflect/field_info.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SceneChecker: the problems of every scene and template, as `nightrun --check` prints them.
 #include "engine/scene/scene_checker.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SceneLoader: objects, components and deferred references from scene data, every problem reported.
 #include "engine/scene/scene_loader.h"
 
 #include <fstream>
