@@ -205,6 +205,20 @@ TEST_F(SoundManagerTest, MuteRulesAndTheJingleMuteEverythingButTheJingle) {
   EXPECT_FALSE(music.mute());
 }
 
+// What --check says of a sound manager left empty: the jingles it picks from and the sources
+// its operations play on without testing them.
+TEST_F(SoundManagerTest, TheCheckerNamesTheJinglesAndSourcesItCannotDoWithout) {
+  const auto problems = nr::test::check_scene_text(
+      world, R"({"objects": [{"name": "S", "components": [{"type": "SoundManager"}]}]})", "sounds.json");
+  EXPECT_TRUE(nr::test::has_line_ending(problems, "S (SoundManager) LevelCompleteClips: needs at least 1 entry, has 0"))
+      << nr::test::joined(problems);
+  // The sources its operations play on without testing them.
+  for (const char* source : {"SoundAudioSource", "PressureBrakeAudioSource", "TankEngineAudioSource", "CowboyWalkAudioSource"})
+    EXPECT_TRUE(nr::test::has_line_ending(problems, std::string("S (SoundManager) ") + source +
+                                                        ": a required reference is not set"))
+        << nr::test::joined(problems);
+}
+
 TEST_F(SoundManagerTest, LevelEndJinglesPickAClipAndAnEmptyListPlaysNothing) {
   AudioSource& jingles = source("Jingles");
   AudioSource& music = source("Music");
@@ -214,10 +228,6 @@ TEST_F(SoundManagerTest, LevelEndJinglesPickAClipAndAnEmptyListPlaysNothing) {
     sm.SoundAudioSource = &jingles;
     sm.LevelFailClip = "jingle";
   });
-  const auto problems = nr::test::check_scene_text(
-      world, R"({"objects": [{"name": "S", "components": [{"type": "SoundManager"}]}]})", "sounds.json");
-  EXPECT_TRUE(nr::test::has_line_ending(problems, "S (SoundManager) LevelCompleteClips: needs at least 1 entry, has 0"))
-      << nr::test::joined(problems);
 
   const size_t before = voices();
   EXPECT_TRUE(world.guarded(&m, "SetLevelCompleteSound", [&] { m.SetLevelCompleteSound(); }));
