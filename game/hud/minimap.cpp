@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/hud/destination_guide.h"
+#include "game/player/player_controller.h"
 
 namespace nr::game {
 
@@ -21,6 +22,27 @@ void Minimap::check_data(std::vector<std::string>& problems) const {
     problems.push_back("enemyDots: needs one dot per enemy (" + std::to_string(enemies.size()) + "), has " +
                        std::to_string(enemyDots.size()));
   if (!(size > 0)) problems.push_back("size: must be above 0");
+  if (!guide.was_set() && !roster.was_set()) problems.push_back("needs a guide or a roster to find the player");
+  if (guide.was_set() && !destinationDot.was_set()) problems.push_back("destinationDot: not set (the guide's destination)");
+}
+
+GameObject* Minimap::player_body() const {
+  if (const DestinationGuide* g = guide.get()) return g->player_body();
+  const PlayerController* r = roster.get();
+  return r ? r->m_player() : nullptr;
+}
+
+void Minimap::place_goals() {
+  const GameObject* holder = goals.get();
+  size_t shown = 0;
+  if (holder)
+    for (size_t i = 0; i < holder->child_count() && shown < goalDots.size(); ++i) {
+      const GameObject* icon = holder->child(i);
+      if (icon->destroy_pending()) continue;  // a finished task's, going at the end of the frame
+      if (GameObject* dot = goalDots[shown++].get()) place(*dot, icon->transform().position(), true);
+    }
+  for (; shown < goalDots.size(); ++shown)
+    if (GameObject* dot = goalDots[shown].get()) place(*dot, {}, false);
 }
 
 void Minimap::place(GameObject& dot, Vec3 at, bool shown) {
@@ -43,7 +65,7 @@ void Minimap::place(GameObject& dot, Vec3 at, bool shown) {
 
 void Minimap::late_update() {
   const DestinationGuide* g = guide.get();
-  GameObject* me = g ? g->player_body() : nullptr;
+  GameObject* me = player_body();
   if (me) {
     place(*playerDot, me->transform().position(), true);
     const Vec3 f = me->transform().forward();
@@ -53,7 +75,8 @@ void Minimap::late_update() {
   } else {
     place(*playerDot, {}, false);
   }
-  place(*destinationDot, g ? g->destination() : Vec3{}, g && g->has_target());
+  if (GameObject* d = destinationDot.get()) place(*d, g ? g->destination() : Vec3{}, g && g->has_target());
+  place_goals();
   for (size_t i = 0; i < enemyDots.size() && i < enemies.size(); ++i) {
     GameObject* dot = enemyDots[i].get();
     if (!dot) continue;

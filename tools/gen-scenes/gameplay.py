@@ -1160,18 +1160,25 @@ MAP_SIZE = 200  # canvas units of the minimap's side
 MAP_SPAN = 640  # metres it shows: the whole town
 
 
-def minimap():
-    """A north-up map of the town in the top-right corner: roads, river, the player, the
-    destination and the enemies that roam."""
+def map_patches():
+    """The minimap's drawing of the town: the river and the roads, north up."""
     k = MAP_SIZE / MAP_SPAN
 
     def patch(name, center, size, color):
         return image(name, box_at(center[0] * k, center[1] * k, max(size[0] * k, 2), max(size[1] * k, 2)), color,
                      raycast=False)
-    parts = [patch("River", (0, -150), (640, 40), "#1d4a6ad0")]
-    parts += [patch(n, c, sz, "#8a9099e0") for n, c, sz in ROADS]
-    dot = lambda name, size, color, sprite="ui/dot": image(name, box_at(0, 0, size, size), color, sprite=sprite,
-                                                           raycast=False, active=False)
+    return [patch("River", (0, -150), (640, 40), "#1d4a6ad0")] + [patch(n, c, sz, "#8a9099e0") for n, c, sz in ROADS]
+
+
+def map_dot(name, size, color, sprite="ui/dot"):
+    return image(name, box_at(0, 0, size, size), color, sprite=sprite, raycast=False, active=False)
+
+
+def minimap():
+    """A north-up map of the town in the top-right corner: roads, river, the player, the
+    destination and the enemies that roam."""
+    parts = map_patches()
+    dot = map_dot
     parts += [dot("Destination", 18, MARKER[:7])]
     parts += [dot(e[0], 11, c) for e, c in zip(ENEMY_KINDS, ("#ff3030", "#c08040", "#ffffff"))]
     parts += [dot("Player", 24, UI_ACCENT, sprite="ui/arrow")]

@@ -21,6 +21,8 @@ SCENES = ROOT / "data" / "scenes"
 TEMPLATES = ROOT / "data" / "templates" / "menus"
 
 CLICK = "button_click"
+# The build number of the soldier's operations screen, their navigator's main menu.
+OPERATIONS_SCENE_NO = json.loads((SCENES / "build.json").read_text())["scenes"].index("Operations")
 MENU_MUSIC = "music_menu"
 
 # Colours of the menus (night blue, amber highlights).
@@ -301,10 +303,10 @@ def mission_selection():
     def btn(name, label, layout, **kw):
         return button(name, label, layout, [handler(root, "MissionSelection", "BtnEvents", name)], **kw)
 
-    return scene("Mission selection: the level map, and the task-based missions once their scenes are in "
-                 "the build (the \"Missions\" button is switched off until then).", [
+    return scene("Mission selection: the level map, the level list and the soldier's operations.", [
         camera(),
-        obj("SceneController", [comp("SceneController", MainMenuSceneNo=1)]),
+        # The first navigator of a run survives: its main menu is the operations screen.
+        obj("SceneController", [comp("SceneController", MainMenuSceneNo=OPERATIONS_SCENE_NO)]),
         canvas_root(root, [sound_source(), comp("MissionSelection", ad=root, btnclick=CLICK),
                            comp("SceneLink", sound=root, click=CLICK)], [
             image("Backdrop", "", stretch(), color=NIGHT),
@@ -312,8 +314,8 @@ def mission_selection():
             btn("Levels", "Story levels", box(-230, 0, 380, 260), size=40, sprite="menu/mission_card"),
             button("List", "Level list", box(0, -200, 300, 80),
                    [handler(root, "SceneLink", "Load", level_list_generator().ROOT_NAME)], size=30),
-            btn("Missions", "Task missions", box(230, 0, 380, 260), size=40, sprite="menu/mission_card",
-                active=False),
+            button("Missions", "Operations", box(230, 0, 380, 260), [handler(root, "SceneLink", "Load", "Operations")],
+                   size=40, sprite="menu/mission_card"),
             btn("Back", "Back", box(110, 60, 160, 70, anchor=(0, 0)), sprite="menu/back_arrow"),
         ]),
     ])
@@ -498,21 +500,25 @@ def vehicle_selection():
 
 # ---------------------------------------------------------------------------------- loading screen
 
+def loading_canvas(title, tip):
+    """A loading screen's canvas: its title, a tip and the progress bar at "Canvas/Bar/Fill"."""
+    return canvas_root("Canvas", [], [
+        image("Backdrop", "", stretch(), color=NIGHT),
+        text("Title", title, 56, box(0, 120, 800, 90), color=ACCENT),
+        text("Tip", tip, 26, box(0, 130, 1100, 50, anchor=(0.5, 0)), color=DIM),
+        image("Bar", "menu/bar", box(0, -40, 800, 36), color=PANEL, raycast=False, children=[
+            image("Fill", "menu/bar", stretch(), color=ACCENT, raycast=False, type="Filled",
+                  fillMethod="Horizontal", fillAmount=0),
+        ]),
+    ])
+
+
 def loading():
     return scene("The loading screen: the large banner, the gameplay scene loading with a progress bar, "
                  "one interstitial past half way.", [
         obj("Loading", [comp("Loading", progressBar="Canvas/Bar/Fill")]),
         camera(music=False),
-        canvas_root("Canvas", [], [
-            image("Backdrop", "", stretch(), color=NIGHT),
-            text("Title", "Loading...", 56, box(0, 120, 800, 90), color=ACCENT),
-            text("Tip", "Tip: the faster you finish, the more medals you earn.", 26, box(0, 130, 1100, 50, anchor=(0.5, 0)),
-                 color=DIM),
-            image("Bar", "menu/bar", box(0, -40, 800, 36), color=PANEL, raycast=False, children=[
-                image("Fill", "menu/bar", stretch(), color=ACCENT, raycast=False, type="Filled",
-                      fillMethod="Horizontal", fillAmount=0),
-            ]),
-        ]),
+        loading_canvas("Loading...", "Tip: the faster you finish, the more medals you earn."),
     ])
 
 

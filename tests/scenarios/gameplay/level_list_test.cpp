@@ -8,25 +8,14 @@
 #include "game/core/pref_keys.h"
 #include "game/menus/ump_keys.h"
 #include "kits/menukit/button_group.h"
+#include "tests/support/run_until.h"
 #include "window_fixture.h"
 
 namespace nr::game::test {
 namespace {
 
-bool press(World& world, const std::string& path) {
-  GameObject* o = world.find_path(path, false);
-  Button* b = o ? o->get_component<Button>() : nullptr;
-  return b && UiSystem::of(world).press(*b);
-}
-
-bool run_until(World& world, const std::function<bool()>& done, double seconds) {
-  const double end = world.time().unscaled_time + seconds;
-  while (!done()) {
-    if (world.time().unscaled_time >= end) return false;
-    world.step();
-  }
-  return true;
-}
+using scenario::press;
+using scenario::run_until;
 
 TEST_F(GameplayScene, TheListMenuStartsThePickedOpenLevel) {
   prefs->set_int(keys::kLevel, 4);

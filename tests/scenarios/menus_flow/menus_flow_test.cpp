@@ -41,6 +41,7 @@
 #include "kits/ads/ad_session_commands.h"
 #include "kits/ads/mobile_ads.h"
 #include "kits/ads/placement_ads.h"
+#include "tests/support/run_until.h"
 
 namespace nr::game::test {
 namespace {
@@ -115,14 +116,7 @@ class MenusFlow : public ::testing::Test {
                              [](const std::string& c) { return c.rfind("create_interstitial", 0) == 0; }));
   }
 
-  bool run_until(const std::function<bool()>& done, double seconds) {
-    const double end = world.time().unscaled_time + seconds;
-    while (!done()) {
-      if (world.time().unscaled_time >= end) return false;
-      world.step();
-    }
-    return true;
-  }
+  bool run_until(const std::function<bool()>& done, double seconds) { return scenario::run_until(world, done, seconds); }
 
   // Taps the button on screen whose click calls `operation` with `argument` (the panels'
   // buttons are found by what they do, not by where the gameplay scene keeps them).
