@@ -220,12 +220,14 @@ void SoundManager::windDown(AudioSource& source, bool shouldPlay, float pitch) {
   PlaySound(&source, true);
 }
 
+// A scene without a source for a sound leaves that sound out (the operations run from vehicles
+// and scene wiring that do not know which sources the scene has).
 void SoundManager::PlayTankEngineSound(bool shouldPlay, float pitch) {
-  windDown(*TankEngineAudioSource, shouldPlay, pitch);
+  if (AudioSource* engine = TankEngineAudioSource.get()) windDown(*engine, shouldPlay, pitch);
 }
 
 void SoundManager::PlayCowboyWalkSound(bool shouldPlay, float pitch) {
-  windDown(*CowboyWalkAudioSource, shouldPlay, pitch);
+  if (AudioSource* steps = CowboyWalkAudioSource.get()) windDown(*steps, shouldPlay, pitch);
 }
 
 void SoundManager::PlayHydraulicPressOperateSound(bool shouldPlay, float ratio) {
@@ -244,17 +246,21 @@ void SoundManager::StopCompressionHydraulicPress() {
 }
 
 void SoundManager::SetHandBrakeSound() {
-  if (!PressureBrakeAudioSource->is_playing() && isPressureBrake)
-    PressureBrakeAudioSource->play_one_shot(PressureBrakeClip);
+  AudioSource* brake = PressureBrakeAudioSource.get();
+  if (brake && !brake->is_playing() && isPressureBrake) brake->play_one_shot(PressureBrakeClip);
 }
 
-void SoundManager::SetAchievementSound() { playOneShot(&*SoundAudioSource, AchievementSound); }
-void SoundManager::SetGunTransitionSound() { playOneShot(&*SoundAudioSource, GunTransitionClip); }
-void SoundManager::PlayBottleBreakSound() { playOneShot(&*SoundAudioSource, BottleBreakClip); }
-void SoundManager::PlayPlayerDieSound() { playOneShot(&*CowboyWalkAudioSource, playerDieClip); }
+void SoundManager::SetAchievementSound() { effect(SoundAudioSource, AchievementSound); }
+void SoundManager::SetGunTransitionSound() { effect(SoundAudioSource, GunTransitionClip); }
+void SoundManager::PlayBottleBreakSound() { effect(SoundAudioSource, BottleBreakClip); }
+void SoundManager::PlayPlayerDieSound() { effect(CowboyWalkAudioSource, playerDieClip); }
+
+void SoundManager::effect(const Ref<AudioSource>& source, const ClipRef& clip) {
+  if (AudioSource* s = source.get()) playOneShot(s, clip);
+}
 
 void SoundManager::jingle(const ClipRef* clip) {
-  if (clip) playOneShot(&*SoundAudioSource, *clip);
+  if (clip) effect(SoundAudioSource, *clip);
   MuteMusicSounds(true);
   MuteSound(SoundAudioSource.get(), false);
 }

@@ -51,13 +51,13 @@ class SoundManager : public Component {
   NR_FIELD(Ref<AudioSource>, CarEngineAudioSource, "loop: the car's engine");
   NR_FIELD(Ref<AudioSource>, TruckEngineAudioSource, "loop: the truck's engine");
   NR_FIELD(Ref<AudioSource>, CarCrushingAudioSource, "loop: a car being crushed");
-  NR_REQUIRED(Ref<AudioSource>, SoundAudioSource, "plays the jingles and one-shots");
+  NR_FIELD(Ref<AudioSource>, SoundAudioSource, "plays the jingles and one-shots");
   NR_FIELD(Ref<AudioSource>, IndicatorAudioSource, "loop: the indicator");
   NR_FIELD(Ref<AudioSource>, TreeCuttingAudioSource, "loop: tree cutting");
   NR_FIELD(Ref<AudioSource>, DrillerAudioSource, "loop: the driller");
-  NR_REQUIRED(Ref<AudioSource>, PressureBrakeAudioSource, "plays the pressure brake");
-  NR_REQUIRED(Ref<AudioSource>, TankEngineAudioSource, "loop: the tank's engine");
-  NR_REQUIRED(Ref<AudioSource>, CowboyWalkAudioSource, "footsteps and the player's death");
+  NR_FIELD(Ref<AudioSource>, PressureBrakeAudioSource, "plays the pressure brake");
+  NR_FIELD(Ref<AudioSource>, TankEngineAudioSource, "loop: the tank's engine");
+  NR_FIELD(Ref<AudioSource>, CowboyWalkAudioSource, "footsteps and the player's death");
   NR_FIELD(Ref<AudioSource>, AttackJeepAudioSource, "loop: the attack jeep's engine");
   NR_FIELD(bool, isPressureBrake, "set by the vehicle roster for the current vehicle") = false;
 
@@ -113,6 +113,8 @@ class SoundManager : public Component {
   void SetObjectActive(GameObject* m_object, bool shouldSetActive);
   void windDown(AudioSource& source, bool shouldPlay, float pitch);
   void jingle(const ClipRef* clip);
+  // A one-shot on `source`; nothing when the scene gives it none.
+  void effect(const Ref<AudioSource>& source, const ClipRef& clip);
   Preferences& prefs() const;
   static Slider& slider_of(const Ref<GameObject>& object, const char* field);
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -205,18 +207,32 @@ TEST_F(SoundManagerTest, MuteRulesAndTheJingleMuteEverythingButTheJingle) {
   EXPECT_FALSE(music.mute());
 }
 
-// What --check says of a sound manager left empty: the jingles it picks from and the sources
-// its operations play on without testing them.
-TEST_F(SoundManagerTest, TheCheckerNamesTheJinglesAndSourcesItCannotDoWithout) {
+// What --check says of a sound manager left empty: the jingles it picks from.
+TEST_F(SoundManagerTest, TheCheckerAsksForAJingleToPickFrom) {
   const auto problems = nr::test::check_scene_text(
       world, R"({"objects": [{"name": "S", "components": [{"type": "SoundManager"}]}]})", "sounds.json");
   EXPECT_TRUE(nr::test::has_line_ending(problems, "S (SoundManager) LevelCompleteClips: needs at least 1 entry, has 0"))
       << nr::test::joined(problems);
-  // The sources its operations play on without testing them.
-  for (const char* source : {"SoundAudioSource", "PressureBrakeAudioSource", "TankEngineAudioSource", "CowboyWalkAudioSource"})
-    EXPECT_TRUE(nr::test::has_line_ending(problems, std::string("S (SoundManager) ") + source +
-                                                        ": a required reference is not set"))
-        << nr::test::joined(problems);
+}
+
+// A scene without the source of a sound (the operations' scene has none for the tank or the
+// footsteps) leaves that sound out and goes on.
+TEST_F(SoundManagerTest, ASoundWithoutItsSourceIsLeftOut) {
+  SoundManager& m = manager([](SoundManager& sm) {
+    sm.isPressureBrake = true;
+    sm.LevelCompleteClips = {"jingle"};
+  });
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"PlayTankEngineSound", [&] { m.PlayTankEngineSound(true, 1.0f); }},
+      {"PlayCowboyWalkSound", [&] { m.PlayCowboyWalkSound(true, 1.0f); }},
+      {"SetHandBrakeSound", [&] { m.SetHandBrakeSound(); }},
+      {"SetAchievementSound", [&] { m.SetAchievementSound(); }},
+      {"PlayPlayerDieSound", [&] { m.PlayPlayerDieSound(); }},
+      {"SetLevelCompleteSound", [&] { m.SetLevelCompleteSound(); }},
+  };
+  const size_t before = voices();
+  for (const auto& [name, call] : calls) EXPECT_TRUE(world.guarded(&m, name, call)) << name;
+  EXPECT_EQ(voices(), before);
 }
 
 TEST_F(SoundManagerTest, LevelEndJinglesPickAClipAndAnEmptyListPlaysNothing) {
