@@ -24,7 +24,7 @@ struct AppOptions {
   uint64_t seed = 0;
   bool quiet = false;
   bool window = false;
-  bool no_fps = false;
+  bool fps = false;  // the frames-per-second readout from the start (F3 toggles it)
   bool fullscreen = false;
   int max_fps = 60;
 };
