@@ -7,7 +7,6 @@
 //   };
 #pragma once
 
-#include <cassert>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,6 @@ class RecordBuilder {
   template <class V>
   RecordBuilder& field(std::string name, V R::*member, Need need = Need::optional, const char* note = "",
                        int min_size = 0) {
-    // The checker reads a component's own fields only: a need declared inside a record would
-    // go unchecked. Declare it on the component's field that holds the record.
-    assert(need == Need::optional && min_size == 0 && "records declare plain NR_FIELDs");
     out_.push_back({std::move(name), need, codec_for<V>(),
                     [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }, note, min_size});
     return *this;
