@@ -432,12 +432,13 @@ std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
 
 // ---------------------------------------------------------------- frame
 
-void World::set_time_scale(float scale) {
-  if (!std::isfinite(scale) || scale < 0) {
-    log::warn("time scale {} ignored: it must be a finite number of at least 0", scale);
-    return;
+bool World::set_time_scale(float scale) {
+  if (!(scale >= 0 && scale <= kMaxTimeScale)) {
+    log::warn("time scale {} ignored: it must be a number from 0 to {}", scale, kMaxTimeScale);
+    return false;
   }
   time_.time_scale = scale;
+  return true;
 }
 
 void World::step() {
@@ -457,7 +458,7 @@ void World::step() {
 
   fixed_accumulator_ += gdt;
   const double fdt = time_.fixed_delta_time;
-  while (fdt > 0 && fixed_accumulator_ + 1e-9 >= fdt) {
+  for (int steps = 0; fdt > 0 && fixed_accumulator_ + 1e-9 >= fdt && steps < kMaxFixedStepsPerFrame; ++steps) {
     fixed_accumulator_ -= fdt;
     time_.fixed_time += fdt;
     float frame_delta = time_.delta_time;
@@ -468,6 +469,9 @@ void World::step() {
     time_.in_fixed_step = false;
     time_.delta_time = frame_delta;
   }
+
+  // What the step budget left is carried, but never more than one frame's budget.
+  fixed_accumulator_ = std::min(fixed_accumulator_, fdt * kMaxFixedStepsPerFrame);
 
   run_list(kUpdate, [](Component* c) { c->update(); }, "update");
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/json/json_value.h"
@@ -52,6 +53,9 @@ class RefVisitor {
   // `was_set`: data gave a target; `alive`: it still exists.
   virtual void reference(bool was_set, bool alive) = 0;
 };
+
+// "line 12: 9223372036854775808 is out of range (-2147483648 to 2147483647)".
+std::string number_out_of_range(const JsonValue& j, const std::string& lo, const std::string& hi);
 
 template <class V, class Enable = void>
 struct FieldTraits;  // specialised below and in the modules that add field types
@@ -137,10 +141,13 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
   static void load(I& v, const JsonValue& j, LoadContext& ctx) {
     if (!j.is_number() || std::floor(j.as_number()) != j.as_number())
       return ctx.error(std::string("expected a whole number, got ") + j.kind_name());
-    double d = j.as_number();
-    if (d < double(std::numeric_limits<I>::min()) || d > double(std::numeric_limits<I>::max()))
-      return ctx.error("whole number out of range");
-    v = I(d);
+    // Exact: a 64-bit value is never rounded through a double on its way in.
+    const double d = j.as_number();
+    const bool exact = j.is_integer() || std::fabs(d) < 9007199254740992.0;
+    const int64_t n = j.is_integer() ? j.as_int64() : exact ? int64_t(d) : 0;
+    if (!exact || !std::in_range<I>(n))
+      return ctx.error(number_out_of_range(j, std::to_string(std::numeric_limits<I>::min()), std::to_string(std::numeric_limits<I>::max())));
+    v = I(n);
   }
   static JsonValue save(const I& v) { return JsonValue(int64_t(v)); }
 };
@@ -152,7 +159,7 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> : PlainFiel
     if (!j.is_number()) return ctx.error(std::string("expected a number, got ") + j.kind_name());
     double d = j.as_number();
     if (!std::isfinite(d) || (sizeof(F) == 4 && std::fabs(d) > double(std::numeric_limits<float>::max())))
-      return ctx.error("number out of range");
+      return ctx.error(number_out_of_range(j, "-3.4e38", "3.4e38"));
     v = F(d);
   }
   static JsonValue save(const F& v) { return JsonValue(double(v)); }
@@ -220,7 +227,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E>
     }
     if (!j.is_integer()) return ctx.error(std::string("expected a whole number, got ") + j.kind_name());
     using U = std::underlying_type_t<E>;
-    const double d = j.as_number();
+    const int64_t d = j.as_int64();
     // A number must be one of the values the enum names, as the code switches on them; an enum
     // that gives its other numbers a meaning of their own says so with `open`.
     auto* names = EnumNames<E>::names();
@@ -229,7 +236,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E>
     if (names) {
       std::string known;
       for (auto& [n, e] : *names) {
-        if (double(U(e)) == d) {
+        if (int64_t(U(e)) == d) {
           v = e;
           return;
         }
@@ -237,8 +244,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E>
       }
       return ctx.error("unknown value " + j.dump() + " (the values are " + known + ")");
     }
-    if (d < double(std::numeric_limits<U>::min()) || d > double(std::numeric_limits<U>::max()))
-      return ctx.error("whole number out of range");
+    if (!std::in_range<U>(d))
+      return ctx.error(number_out_of_range(j, std::to_string(std::numeric_limits<U>::min()), std::to_string(std::numeric_limits<U>::max())));
     v = E(U(d));
   }
   static JsonValue save(const E& v) {

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "engine/reflect/record.h"
 
 namespace nr {
@@ -70,6 +72,14 @@ std::vector<std::string> read_record_fields(const std::vector<FieldInfo>& fields
   ctx.strict = false;
   load_fields(fields, owner, doc, ctx);
   return ctx.problems;
+}
+
+std::string number_out_of_range(const JsonValue& j, const std::string& lo, const std::string& hi) {
+  const double d = j.as_number();
+  std::string text = j.is_integer()                              ? std::to_string(j.as_int64())
+                     : std::floor(d) == d && std::fabs(d) < 1e21 ? fmt::format("{:.0f}", d)
+                                                                 : fmt::format("{}", d);
+  return fmt::format("{}{} is out of range ({} to {})", j.line() ? fmt::format("line {}: ", j.line()) : "", text, lo, hi);
 }
 
 bool load_numbers(const JsonValue& j, float* out, size_t n, LoadContext& ctx, const char* what) {

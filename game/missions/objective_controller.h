@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/reflect/type_builder.h"
+#include "game/core/general_controller.h"
 #include "game/missions/all_obj.h"
 
 namespace nr {
