@@ -26,13 +26,13 @@ class TypeBuilder {
 
   template <class C, class V>
   TypeBuilder& field(std::string name, V C::*member, Need need = Need::optional, const char* note = "",
-                     size_t entries = 0) {
+                     int min_size = 0) {
     static_assert(std::is_base_of_v<C, T>);
     info_.fields.push_back({std::move(name), need, codec_for<V>(),
                             [member](void* o) -> void* {
                               return &(static_cast<T*>(static_cast<Component*>(o))->*member);
                             },
-                            note, entries, entry_counter<V>()});
+                            note, min_size});
     return *this;
   }
 

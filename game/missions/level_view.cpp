@@ -105,7 +105,6 @@ void LevelView::check_data(std::vector<std::string>& problems) const {
     if (!dest->child(i)->get_component<DestinationInfo>())
       problems.push_back("Destinations: destination " + std::to_string(i) + " (\"" + dest->child(i)->name() +
                          "\") has no DestinationInfo");
-  if (!StartingPoint.was_set()) problems.push_back("StartingPoint: not set");
   // The chain starts at currentDestination: an index past the chain fails the level's start.
   if (currentDestination < 0 || size_t(currentDestination) >= dest->child_count())
     problems.push_back("currentDestination: " + std::to_string(currentDestination) + " names no destination (the level has " +

@@ -197,12 +197,12 @@ const Broken kBroken[] = {
        rewrite(d / "scenes/GamePlay.json",
                [](const JsonValue& v) { return with_field_cut(v, "ObjectiveController", "Objectives", 3); });
      },
-     "(ObjectiveController) Objectives: needs 10 entries, has 3"},
+     "(ObjectiveController) Objectives: needs at least 10 entries, has 3"},
     {"EnemiesCutTo2",
      [](const fs::path& d) {
        rewrite(d / "scenes/GamePlay.json", [](const JsonValue& v) { return with_field_cut(v, "PlayerChange", "Enemies", 2); });
      },
-     "(PlayerChange) Enemies: needs 3 entries, has 2"},
+     "(PlayerChange) Enemies: needs at least 3 entries, has 2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CheckReports, ::testing::ValuesIn(kBroken),
