@@ -14,6 +14,7 @@
 #include "engine/device/sdl_audio_device.h"
 #include "engine/device/text_atlas.h"
 #include "engine/device/ui_renderer.h"
+#include "engine/inspect/inspector_panel.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/quality_settings.h"
@@ -224,6 +225,7 @@ bool DeviceRunner::frame() {
 
   events_->poll(events_->suspended() ? 100 : 0);
   if (events_->take_fps_toggle()) show_fps_ = !show_fps_;
+  if (events_->take_inspector_toggle()) InspectorPanel::toggle(world_);
   if (events_->quit_requested()) return false;
   if (events_->suspended()) {
     // In the background, as a phone: no frames, no sound, the audio clock held.
@@ -232,7 +234,7 @@ bool DeviceRunner::frame() {
     return true;
   }
   if (events_->take_resumed() || audio_held_) {
-    if (auto* real = dynamic_cast<RealClock*>(&world_.clock())) real->reset();
+    world_.clock().reset();
     if (sound) sound->set_paused(false);
     audio_held_ = false;
     next_frame_ = std::chrono::steady_clock::now();

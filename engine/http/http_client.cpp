@@ -122,6 +122,13 @@ struct HttpClient::Impl {
   std::deque<Ready> ready;
   uint64_t next_id = 1;
   bool polling = false;
+  uint64_t polls = 0;
+  bool recording = false;
+  std::vector<Answer> recorded;
+  bool playing = false;
+  std::vector<Answer> script;  // the answers to give, in the order they came
+  size_t next_answer = 0;
+  std::unordered_map<uint64_t, Done> awaiting;  // playing: requests not answered yet
 
   ~Impl() {
     for (auto& [id, t] : running) curl_multi_remove_handle(multi.get(), t->easy.get());
@@ -254,6 +261,10 @@ HttpClient::~HttpClient() = default;
 uint64_t HttpClient::get(HttpRequest request, Done done) {
   Impl& m = *impl_;
   const uint64_t id = m.next_id++;
+  if (m.playing) {
+    m.awaiting[id] = std::move(done);
+    return id;
+  }
 
   for (const auto& [name, value] : request.headers) {
     if (!header_acceptable(name, value)) {
@@ -293,6 +304,7 @@ uint64_t HttpClient::get(HttpRequest request, Done done) {
 
 void HttpClient::cancel(uint64_t id) {
   Impl& m = *impl_;
+  m.awaiting.erase(id);
   if (auto it = m.running.find(id); it != m.running.end()) {
     m.remove_running(*it->second);
     m.running.erase(it);
@@ -329,6 +341,19 @@ void HttpClient::poll() {
     bool& flag;
     ~Unset() { flag = false; }
   } unset{m.polling};
+  ++m.polls;
+
+  if (m.playing) {
+    for (; m.next_answer < m.script.size() && m.script[m.next_answer].poll <= m.polls; ++m.next_answer) {
+      const Answer& a = m.script[m.next_answer];
+      auto it = m.awaiting.find(a.request);
+      if (it == m.awaiting.end()) continue;
+      Done done = std::move(it->second);
+      m.awaiting.erase(it);
+      if (done) done(a.result);
+    }
+    return;
+  }
 
   if (!m.running.empty()) {
     int still_running = 0;
@@ -352,13 +377,28 @@ void HttpClient::poll() {
   for (size_t n = m.ready.size(); n > 0 && !m.ready.empty(); --n) {
     Impl::Ready r = std::move(m.ready.front());
     m.ready.pop_front();
+    if (!r.cancelled && m.recording) m.recorded.push_back(Answer{r.id, m.polls, r.result});
     if (!r.cancelled && r.done) r.done(r.result);
   }
 }
 
+void HttpClient::start_recording_answers() {
+  impl_->recording = true;
+  impl_->recorded.clear();
+}
+
+const std::vector<HttpClient::Answer>& HttpClient::recorded_answers() const { return impl_->recorded; }
+
+void HttpClient::play_answers(std::vector<Answer> answers) {
+  Impl& m = *impl_;
+  m.playing = true;
+  m.script = std::move(answers);
+  m.next_answer = 0;
+}
+
 size_t HttpClient::pending() const {
   const Impl& m = *impl_;
-  size_t waiting = 0;
+  size_t waiting = m.awaiting.size();
   for (const auto& r : m.ready) waiting += r.cancelled ? 0 : 1;
   return m.running.size() + waiting;
 }
