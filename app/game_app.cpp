@@ -97,7 +97,15 @@ int GameApp::run_window() {
   d.show_fps = !options_.no_fps;
   d.screenshot = options_.screenshot;
   d.screenshot_at = options_.screenshot_at;
+#ifdef __EMSCRIPTEN__
+  // In the browser the loop goes on after this call has unwound (DeviceRunner::run): the runner
+  // lives as long as the page.
+  static std::unique_ptr<DeviceRunner> page_runner;
+  page_runner = std::make_unique<DeviceRunner>(*world_, std::move(d));
+  DeviceRunner& runner = *page_runner;
+#else
   DeviceRunner runner(*world_, std::move(d));
+#endif
   // The level's pause button: the active button whose click says "Pause".
   runner.set_pause_button([w = world_.get()]() -> Button* {
     for (Button* b : w->find_objects_of_type<Button>())

@@ -14,9 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/http/request_checks.h"
 #include "engine/log/log.h"
 
 namespace nr {
+
+using http::header_acceptable;
+using http::without_query;
 
 namespace {
 
@@ -68,19 +72,6 @@ std::string host_of(const std::string& url) {
   return out;
 }
 
-// A header name is a token; a value may not hold a line break or a NUL, which would let data
-// from elsewhere add header lines of its own.
-bool header_acceptable(const std::string& name, const std::string& value) {
-  if (name.empty()) return false;
-  for (unsigned char c : name) {
-    if (c <= ' ' || c >= 0x7F || c == ':' || c == ';') return false;
-  }
-  for (unsigned char c : value) {
-    if (c == '\r' || c == '\n' || c == '\0') return false;
-  }
-  return true;
-}
-
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
@@ -88,9 +79,6 @@ std::string_view trim(std::string_view s) {
   }
   return s;
 }
-
-// The address without its query and fragment, for log lines.
-std::string_view without_query(std::string_view url) { return url.substr(0, url.find_first_of("?#")); }
 
 }  // namespace
 
