@@ -71,12 +71,28 @@ function game(page) {
         await page.waitForTimeout(50);
       }
     },
-    scene_is: (name, seconds) => g.until(`scene ${name}`, async () => (await g.scene()) === name, seconds),
+    // The scene is `name` and the loading overlay over it has gone.
+    scene_is: (name, seconds) => g.until(`scene ${name}`, async () => {
+      if ((await g.scene()) !== name) return false;
+      const overlay = await g.widget("LoadingCanvas/CustomLoadingPanel");
+      return !overlay || !overlay.active;
+    }, seconds),
     shown: (p, seconds) => g.until(`${p} to show`, async () => {
       const w = await g.widget(p);
       return w && w.active ? w : null;
     }, seconds),
+    // Closes the full-screen ads that are up, as a player does before going on.
+    async close_ads() {
+      await g.until("the ads to close", async () => {
+        const close = await g.widget("AdOverlay/*/Close");
+        if (!close || !close.active) return true;
+        await page.touchscreen.tap(close.x + close.w / 2, close.y + close.h / 2);
+        await page.waitForTimeout(250);
+        return false;
+      }, 30);
+    },
     async tap(p) {
+      await g.close_ads();
       const w = await g.shown(p);
       await page.touchscreen.tap(w.x + w.w / 2, w.y + w.h / 2);
       return w;

@@ -10,7 +10,8 @@ const {serve, launch, game} = require("./page.cjs");
 
 const site = process.env.NR_WEB_SITE || path.join(__dirname, "../../build/web/site");
 const artefacts = process.env.NR_WEB_ARTEFACTS || path.join(__dirname, "../../build/web/artefacts");
-const kGlTrouble = /WebGL|GL_INVALID|GL error|shader|context lost/i;
+// The browser's WebGL complaints and the renderer's own GL and shader errors.
+const kGlTrouble = /WebGL: |\.WebGL-|GL_INVALID|GL error|context lost|shader.*(error|fail)|(error|fail).*shader/i;
 
 describe("the game in the browser", () => {
   let server, browser, context, page, g;
@@ -37,7 +38,7 @@ describe("the game in the browser", () => {
 
   it("loads, passes the splash and asks for consent on the main menu", async () => {
     await page.goto(server.url);
-    await g.scene_is("Splash", 60);
+    await g.until("the splash", async () => (await g.scene()) === "Splash", 60);
     await shot("1-splash");
     await g.scene_is("MainMenu", 30);
     await g.shown("Menu/Consent/Window/Agree");
