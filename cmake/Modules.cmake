@@ -108,7 +108,13 @@ function(nr_test name)
   endif()
   target_compile_definitions(test_${name} PRIVATE NR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   include(GoogleTest)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "NR_TEST=1")
+  if(EMSCRIPTEN)
+    # Child processes, file-size limits and the desktop's link opener do not exist under node.
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${NR_WEB_TESTS_LEFT_OUT}"
+      PROPERTIES ENVIRONMENT "NR_TEST=1")
+  else()
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "NR_TEST=1")
+  endif()
 endfunction()
 
 # Adds every subfolder of `dir` that has a CMakeLists.txt, recursively for tests.
