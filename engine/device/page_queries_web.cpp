@@ -18,36 +18,20 @@ std::string g_answer;
 
 bool matches(const GameObject& o, std::string_view segment) { return segment == "*" || o.name() == segment; }
 
-// The object under `o` along `segments` ("*" is any one child); an active one before the rest.
-const GameObject* find_below(const GameObject& o, std::string_view rest) {
-  if (rest.empty()) return &o;
+// The object along `rest` below `parent` (the world's roots when null; "*" is any name), an
+// active one before the rest.
+const GameObject* find(const World& world, const GameObject* parent, std::string_view rest) {
   const size_t slash = rest.find('/');
   const std::string_view segment = rest.substr(0, slash);
   const std::string_view after = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  const size_t count = parent ? parent->child_count() : world.root_count();
   const GameObject* inactive = nullptr;
-  for (size_t i = 0; i < o.child_count(); ++i) {
-    const GameObject* c = o.child(i);
-    if (!matches(*c, segment)) continue;
-    if (const GameObject* found = find_below(*c, after)) {
-      if (found->active_in_hierarchy()) return found;
-      if (!inactive) inactive = found;
-    }
-  }
-  return inactive;
-}
-
-const GameObject* find(const World& world, std::string_view path) {
-  const size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  const GameObject* inactive = nullptr;
-  for (size_t i = 0; i < world.root_count(); ++i) {
-    const GameObject* r = world.root(i);
-    if (!matches(*r, first)) continue;
-    if (const GameObject* found = find_below(*r, rest)) {
-      if (found->active_in_hierarchy()) return found;
-      if (!inactive) inactive = found;
-    }
+  for (size_t i = 0; i < count; ++i) {
+    const GameObject* c = parent ? parent->child(i) : world.root(i);
+    if (segment != "*" && c->name() != segment) continue;
+    const GameObject* found = after.empty() ? c : find(world, c, after);
+    if (found && found->active_in_hierarchy()) return found;
+    if (found && !inactive) inactive = found;
   }
   return inactive;
 }
@@ -71,7 +55,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nr_page_widget(const char* path) {
   using namespace nr::page_queries;
   g_answer.clear();
   if (!g_world) return g_answer.c_str();
-  const nr::GameObject* o = find(*g_world, path);
+  const nr::GameObject* o = find(*g_world, nullptr, path);
   if (!o) return g_answer.c_str();
   const nr::Rect r = nr::UiSystem::of(*g_world).screen_rect_of(*o);
   g_answer = "{\"x\":" + std::to_string(r.x_min) + ",\"y\":" + std::to_string(r.y_min) +

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/http/request_checks.h"
+#include "engine/http/result_queue.h"
 #include "engine/log/log.h"
 
 namespace nr {
@@ -96,18 +96,10 @@ struct HttpClient::Impl {
     char error[CURL_ERROR_SIZE] = {};
   };
 
-  // A result waiting for its callback; cancel() marks it instead of removing it, so a poll in
-  // progress keeps its place in the queue.
-  struct Ready {
-    uint64_t id = 0;
-    Done done;
-    HttpResult result;
-    bool cancelled = false;
-  };
 
   MultiPtr multi;
   std::unordered_map<uint64_t, std::unique_ptr<Transfer>> running;
-  std::deque<Ready> ready;
+  http::ResultQueue ready;
   uint64_t next_id = 1;
   bool polling = false;
 
@@ -177,11 +169,7 @@ struct HttpClient::Impl {
   }
 
   void reject(uint64_t id, Done done, CURLcode code, std::string message) {
-    HttpResult r;
-    r.kind = HttpResultKind::network_error;
-    r.curl_code = static_cast<int>(code);
-    r.error = std::move(message);
-    ready.push_back(Ready{id, std::move(done), std::move(r), false});
+    ready.reject(id, std::move(done), static_cast<int>(code), std::move(message));
   }
 
   // Sets every option of a transfer; false when curl refuses one (out of memory, mostly).
@@ -286,9 +274,7 @@ void HttpClient::cancel(uint64_t id) {
     m.running.erase(it);
     return;
   }
-  for (auto& r : m.ready) {
-    if (r.id == id) r.cancelled = true;
-  }
+  m.ready.cancel(id);
 }
 
 void HttpClient::abort_all() {
@@ -304,7 +290,7 @@ void HttpClient::abort_all() {
     HttpResult r;
     r.kind = HttpResultKind::cancelled;
     r.error = "cancelled";
-    m.ready.push_back(Impl::Ready{id, std::move(t.done), std::move(r), false});
+    m.ready.push(id, std::move(t.done), std::move(r));
     m.running.erase(it);
   }
 }
@@ -331,24 +317,18 @@ void HttpClient::poll() {
       auto* t = reinterpret_cast<Impl::Transfer*>(priv);
       curl_multi_remove_handle(m.multi.get(), easy);
       m.finish(*t, code);
-      m.ready.push_back(Impl::Ready{t->id, std::move(t->done), std::move(t->result), false});
+      m.ready.push(t->id, std::move(t->done), std::move(t->result));
       m.running.erase(t->id);
     }
   }
 
-  // Only results present now; those queued by the callbacks below wait for the next poll.
-  for (size_t n = m.ready.size(); n > 0 && !m.ready.empty(); --n) {
-    Impl::Ready r = std::move(m.ready.front());
-    m.ready.pop_front();
-    if (!r.cancelled && r.done) r.done(r.result);
-  }
+  // Only results present now; those queued by the callbacks wait for the next poll.
+  m.ready.deliver();
 }
 
 size_t HttpClient::pending() const {
   const Impl& m = *impl_;
-  size_t waiting = 0;
-  for (const auto& r : m.ready) waiting += r.cancelled ? 0 : 1;
-  return m.running.size() + waiting;
+  return m.running.size() + m.ready.waiting();
 }
 
 }  // namespace nr

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +15,7 @@
 
 #include "engine/http/http_client.h"
 #include "engine/http/request_checks.h"
+#include "engine/http/result_queue.h"
 #include "engine/log/log.h"
 
 namespace nr {
@@ -144,15 +144,9 @@ struct HttpClient::Impl final : FetchSink {
     Done done;
     size_t max_body = 0;
   };
-  struct Ready {
-    uint64_t id = 0;
-    Done done;
-    HttpResult result;
-    bool cancelled = false;
-  };
 
   std::unordered_map<uint32_t, Transfer> running;  // by key
-  std::deque<Ready> ready;
+  http::ResultQueue ready;
   uint64_t next_id = 1;
   bool polling = false;
 
@@ -164,11 +158,7 @@ struct HttpClient::Impl final : FetchSink {
   }
 
   void reject(uint64_t id, Done done, int code, std::string message) {
-    HttpResult r;
-    r.kind = HttpResultKind::network_error;
-    r.curl_code = code;
-    r.error = std::move(message);
-    ready.push_back(Ready{id, std::move(done), std::move(r), false});
+    ready.reject(id, std::move(done), static_cast<int>(code), std::move(message));
   }
 
   void abort(uint32_t key) {
@@ -207,7 +197,7 @@ struct HttpClient::Impl final : FetchSink {
     }
     log::debug("http: GET {} -> {} (status {}, code {})", without_query(t.url), to_string(r.kind),
                r.status, r.curl_code);
-    ready.push_back(Ready{t.id, std::move(t.done), std::move(r), false});
+    ready.push(t.id, std::move(t.done), std::move(r));
     owners().erase(key);
     running.erase(it);
   }
@@ -274,9 +264,7 @@ void HttpClient::cancel(uint64_t id) {
       return;
     }
   }
-  for (auto& r : m.ready) {
-    if (r.id == id) r.cancelled = true;
-  }
+  m.ready.cancel(id);
 }
 
 void HttpClient::abort_all() {
@@ -290,7 +278,7 @@ void HttpClient::abort_all() {
     r.error = "cancelled";
     Done done = std::move(m.running[key].done);
     m.abort(key);
-    m.ready.push_back(Impl::Ready{id, std::move(done), std::move(r), false});
+    m.ready.push(id, std::move(done), std::move(r));
   }
 }
 
@@ -302,19 +290,13 @@ void HttpClient::poll() {
     bool& flag;
     ~Unset() { flag = false; }
   } unset{m.polling};
-  // Only results present now; those queued by the callbacks below wait for the next poll.
-  for (size_t n = m.ready.size(); n > 0 && !m.ready.empty(); --n) {
-    Impl::Ready r = std::move(m.ready.front());
-    m.ready.pop_front();
-    if (!r.cancelled && r.done) r.done(r.result);
-  }
+  // Only results present now; those queued by the callbacks wait for the next poll.
+  m.ready.deliver();
 }
 
 size_t HttpClient::pending() const {
   const Impl& m = *impl_;
-  size_t waiting = 0;
-  for (const auto& r : m.ready) waiting += r.cancelled ? 0 : 1;
-  return m.running.size() + waiting;
+  return m.running.size() + m.ready.waiting();
 }
 
 }  // namespace nr

@@ -8,11 +8,13 @@ const {chromium} = require("playwright-core");
 const kTypes = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
                 ".data": "application/octet-stream", ".json": "application/json"};
 
-// Serves `dir` on a free loopback port; resolves to {url, close}.
-function serve(dir) {
+// Serves `dir` on a free loopback port, and `routes` ({pathname: (req, res) => ...}) beside it;
+// resolves to {url, close}.
+function serve(dir, routes = {}) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const rel = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    if (routes[rel]) return routes[rel](req, res);
     const file = path.resolve(root, "." + (rel.endsWith("/") ? rel + "index.html" : rel));
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404);
@@ -96,6 +98,31 @@ function game(page) {
       const w = await g.shown(p);
       await page.touchscreen.tap(w.x + w.w / 2, w.y + w.h / 2);
       return w;
+    },
+    // The consent window: its slider dragged to the end with the mouse, then "Ok" tapped.
+    async give_consent() {
+      const slider = await g.shown("Menu/Consent/Window/Agree");
+      const y = slider.y + slider.h / 2;
+      await page.mouse.move(slider.x + 2, y);
+      await page.mouse.down();
+      for (let i = 1; i <= 10; ++i) await page.mouse.move(slider.x + 2 + (slider.w + 20) * i / 10, y);
+      await page.mouse.up();
+      await g.tap("Menu/Consent/Window/Okbtn");
+    },
+    // From the main menu through the mission selection, the level map and the garage into the
+    // level the map offers, its briefing closed; `at_garage` runs in the garage.
+    async start_level(at_garage = async () => {}) {
+      await g.tap("Menu/Panels/Main/Play");
+      await g.scene_is("MissionSelection");
+      await g.tap("Missions/Levels");
+      await g.scene_is("LevelSelection");
+      await g.tap("LevelMap/Play");
+      await g.scene_is("VehicleSelection");
+      await at_garage();
+      await g.tap("Garage/Play");
+      await g.scene_is("GamePlay", 60);
+      await g.tap("Hub/Canvas/Panels/Objective/Window/Ok");
+      await g.shown("Hub/Canvas/Panels/Controls", 30);
     },
   };
   return g;

@@ -46,13 +46,7 @@ describe("the game in the browser", () => {
   });
 
   it("takes the consent from a drag of the slider and a tap on Ok", async () => {
-    const slider = await g.shown("Menu/Consent/Window/Agree");
-    const y = slider.y + slider.h / 2;
-    await page.mouse.move(slider.x + 2, y);
-    await page.mouse.down();
-    for (let i = 1; i <= 10; ++i) await page.mouse.move(slider.x + 2 + (slider.w + 20) * i / 10, y);
-    await page.mouse.up();
-    await g.tap("Menu/Consent/Window/Okbtn");
+    await g.give_consent();
     await g.until("the consent window to close", async () => !(await g.widget("Menu/Consent")).active, 10);
     await g.shown("Menu/Panels/Main/Play");
     await shot("3-main-menu");
@@ -67,17 +61,7 @@ describe("the game in the browser", () => {
   });
 
   it("starts level 0 through the menus and drives it with the controls for 10 s", async () => {
-    await g.tap("Menu/Panels/Main/Play");
-    await g.scene_is("MissionSelection");
-    await g.tap("Missions/Levels");
-    await g.scene_is("LevelSelection");
-    await g.tap("LevelMap/Play");
-    await g.scene_is("VehicleSelection");
-    await shot("4-garage");
-    await g.tap("Garage/Play");
-    await g.scene_is("GamePlay", 60);
-    await g.tap("Hub/Canvas/Panels/Objective/Window/Ok");
-    await g.shown("Hub/Canvas/Panels/Controls", 30);
+    await g.start_level(() => shot("4-garage"));
     await shot("5-level-0");
     // The on-screen camera button, then throttle and steering on the keys.
     await g.tap("Hub/Canvas/Panels/Controls/DrivingControls/CameraButton");

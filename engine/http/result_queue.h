@@ -1,0 +1,37 @@
+// The HTTP client's ended requests waiting for their callbacks, shared by its transports.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "engine/http/http_types.h"
+
+namespace nr::http {
+
+class ResultQueue {
+ public:
+  using Done = std::function<void(const HttpResult&)>;
+
+  void push(uint64_t id, Done done, HttpResult result);
+  // A request that never started: a network error with this code and message.
+  void reject(uint64_t id, Done done, int code, std::string message);
+  // Drops a waiting result; it stays in its place so a delivery under way keeps its order.
+  void cancel(uint64_t id);
+  // Runs the callbacks of the results present now; those queued by the callbacks wait.
+  void deliver();
+  size_t waiting() const;
+
+ private:
+  struct Ready {
+    uint64_t id = 0;
+    Done done;
+    HttpResult result;
+    bool cancelled = false;
+  };
+  std::deque<Ready> ready_;
+};
+
+}  // namespace nr::http
