@@ -88,8 +88,15 @@ std::to_chars_result to_chars_shortest(char* first, char* last, F v) {
   if (negative && !put(first, last, "-", 1)) return too_large;
   if (fixed_len <= sci_len) {
     if (last - first < fixed_len) return too_large;
-    if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i) *first++ = i < count ? digits[i] : '0';
+    if (exponent >= count - 1) {
+      // A whole number is written exactly, as the standard libraries do, not padded with zeros.
+      char whole[400];
+      const int n = std::snprintf(whole, sizeof whole, "%.0f", std::fabs(double(v)));
+      if (last - first < n) return too_large;
+      std::memcpy(first, whole, size_t(n));
+      first += n;
+    } else if (exponent >= 0) {
+      for (int i = 0; i <= exponent; ++i) *first++ = digits[i];
       if (count > exponent + 1) {
         *first++ = '.';
         for (int i = exponent + 1; i < count; ++i) *first++ = digits[i];

@@ -43,9 +43,13 @@ TEST(WebCharconv, RandomBitPatternsMatchTheHostLibrary) {
   std::mt19937_64 rng(20261224);
   for (int i = 0; i < 20000; ++i) {
     const double d = std::bit_cast<double>(rng());
-    if (!std::isnan(d)) ASSERT_EQ(compat_text(d), host_text(d)) << std::bit_cast<uint64_t>(d);
+    if (!std::isnan(d)) {
+      ASSERT_EQ(compat_text(d), host_text(d)) << std::bit_cast<uint64_t>(d);
+    }
     const float f = std::bit_cast<float>(uint32_t(rng()));
-    if (!std::isnan(f)) ASSERT_EQ(compat_text(f), host_text(f)) << std::bit_cast<uint32_t>(f);
+    if (!std::isnan(f)) {
+      ASSERT_EQ(compat_text(f), host_text(f)) << std::bit_cast<uint32_t>(f);
+    }
   }
 }
 
@@ -76,12 +80,16 @@ TEST(WebCharconv, ParsingMatchesTheHostLibrary) {
     auto ro = nr_web_compat::from_chars_float(s.data(), s.data() + s.size(), ours);
     EXPECT_EQ(ro.ec, rh.ec) << '"' << t << '"';
     EXPECT_EQ(ro.ptr - s.data(), rh.ptr - s.data()) << '"' << t << '"';
-    if (rh.ec == std::errc{} && !std::isnan(host)) EXPECT_EQ(std::bit_cast<uint64_t>(ours), std::bit_cast<uint64_t>(host)) << t;
+    if (rh.ec == std::errc{} && !std::isnan(host)) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(ours), std::bit_cast<uint64_t>(host)) << t;
+    }
     float hf = -7, of = -7;
     auto rhf = std::from_chars(s.data(), s.data() + s.size(), hf);
     auto rof = nr_web_compat::from_chars_float(s.data(), s.data() + s.size(), of);
     EXPECT_EQ(rof.ec, rhf.ec) << '"' << t << '"';
-    if (rhf.ec == std::errc{} && !std::isnan(hf)) EXPECT_EQ(of, hf) << t;
+    if (rhf.ec == std::errc{} && !std::isnan(hf)) {
+      EXPECT_EQ(of, hf) << t;
+    }
   }
 }
 
