@@ -101,7 +101,6 @@ struct HttpClient::Impl {
   std::unordered_map<uint64_t, std::unique_ptr<Transfer>> running;
   http::ResultQueue ready;
   uint64_t next_id = 1;
-  bool polling = false;
 
   ~Impl() {
     for (auto& [id, t] : running) curl_multi_remove_handle(multi.get(), t->easy.get());
@@ -297,12 +296,8 @@ void HttpClient::abort_all() {
 
 void HttpClient::poll() {
   Impl& m = *impl_;
-  if (m.polling) return;  // a callback polling again would deliver results out of order
-  m.polling = true;
-  struct Unset {
-    bool& flag;
-    ~Unset() { flag = false; }
-  } unset{m.polling};
+  const http::ResultQueue::Poll guard(m.ready);
+  if (!guard.entered()) return;
 
   if (!m.running.empty()) {
     int still_running = 0;

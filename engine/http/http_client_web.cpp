@@ -148,7 +148,6 @@ struct HttpClient::Impl final : FetchSink {
   std::unordered_map<uint32_t, Transfer> running;  // by key
   http::ResultQueue ready;
   uint64_t next_id = 1;
-  bool polling = false;
 
   ~Impl() {
     for (auto& [key, t] : running) {
@@ -284,12 +283,8 @@ void HttpClient::abort_all() {
 
 void HttpClient::poll() {
   Impl& m = *impl_;
-  if (m.polling) return;  // a callback polling again would deliver results out of order
-  m.polling = true;
-  struct Unset {
-    bool& flag;
-    ~Unset() { flag = false; }
-  } unset{m.polling};
+  const http::ResultQueue::Poll guard(m.ready);
+  if (!guard.entered()) return;
   // Only results present now; those queued by the callbacks wait for the next poll.
   m.ready.deliver();
 }

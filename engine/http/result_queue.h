@@ -24,6 +24,23 @@ class ResultQueue {
   void deliver();
   size_t waiting() const;
 
+  // A poll under way: one started from a callback of another (entered() false) must return at
+  // once, or results would be delivered out of order.
+  class Poll {
+   public:
+    explicit Poll(ResultQueue& q) : q_(q), entered_(!q.polling_) { q_.polling_ = true; }
+    ~Poll() {
+      if (entered_) q_.polling_ = false;
+    }
+    Poll(const Poll&) = delete;
+    Poll& operator=(const Poll&) = delete;
+    bool entered() const { return entered_; }
+
+   private:
+    ResultQueue& q_;
+    bool entered_;
+  };
+
  private:
   struct Ready {
     uint64_t id = 0;
@@ -32,6 +49,7 @@ class ResultQueue {
     bool cancelled = false;
   };
   std::deque<Ready> ready_;
+  bool polling_ = false;
 };
 
 }  // namespace nr::http
