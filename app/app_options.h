@@ -11,6 +11,7 @@ struct AppOptions {
   bool check = false;
   bool autoplay = false;
   int level = -1;
+  std::string pilot = "steady";  // with autoplay: "steady", "bold" (a good player) or "person"
   std::string script;
   std::string prefs;        // empty: the user's data folder
   std::string data_dir;     // empty: the build's data folder
@@ -23,7 +24,7 @@ struct AppOptions {
   uint64_t seed = 0;
   bool quiet = false;
   bool window = false;
-  bool no_fps = false;
+  bool fps = false;  // the frames-per-second readout from the start (F3 toggles it)
   bool fullscreen = false;
   int max_fps = 60;
 };

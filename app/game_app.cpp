@@ -90,11 +90,11 @@ int GameApp::run_script(const std::string& path) {
   return ok ? 0 : 1;
 }
 
-int GameApp::run_window() {
+int GameApp::run_window(const std::function<bool()>& before_each_frame) {
   DeviceOptions d;
   d.window.fullscreen = options_.fullscreen;
   d.max_fps = options_.max_fps;
-  d.show_fps = !options_.no_fps;
+  d.show_fps = options_.fps;
   d.screenshot = options_.screenshot;
   d.screenshot_at = options_.screenshot_at;
 #ifdef __EMSCRIPTEN__
@@ -106,14 +106,12 @@ int GameApp::run_window() {
 #else
   DeviceRunner runner(*world_, std::move(d));
 #endif
-  // The level's pause button: the active button whose click says "Pause".
-  runner.set_pause_button([w = world_.get()]() -> Button* {
-    for (Button* b : w->find_objects_of_type<Button>())
-      for (const EventHandler& h : b->on_click().entries())
-        if (h.argument.kind == ArgKind::string && h.argument.s == "Pause") return b;
-    return nullptr;
-  });
-  return runner.run();
+  // The level's pause and resume buttons: the active buttons whose clicks say "Pause" and
+  // "Resume" (the resume button goes through the level flow's "Resume", so time, panels and
+  // music follow it).
+  runner.set_pause_button(EventPump::button_saying(*world_, "Pause"));
+  runner.set_resume_button(EventPump::button_saying(*world_, "Resume"));
+  return runner.run(before_each_frame);
 }
 
 int GameApp::run_headless(double seconds) {

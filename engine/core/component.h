@@ -95,6 +95,12 @@ class Component {
   // The level checker asks each component of loaded scene data for the array sizes and
   // invariants it demands; each problem is one line ("panels: needs 8 entries, has 6").
   virtual void check_data(std::vector<std::string>& problems) const { (void)problems; }
+  // The same for what a component demands of the rest of its scene (`roots`, the scene file's
+  // top-level objects, which the checker has not placed in a world).
+  virtual void check_scene(const std::vector<const GameObject*>& roots, std::vector<std::string>& problems) const {
+    (void)roots;
+    (void)problems;
+  }
 
  private:
   friend class World;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
@@ -13,6 +14,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "engine/device/picture_files.h"
 #include "engine/device/render_slot.h"
 #include "engine/device/scene_renderer.h"
 #include "engine/device/sdl_audio_device.h"
@@ -21,6 +23,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/screen_settings.h"
 #include "engine/time/clock.h"
 #include "engine/ui/ui_system.h"
 
@@ -47,21 +50,11 @@ DeviceRunner::~DeviceRunner() {
 
 bool DeviceRunner::open(std::string& error) {
   if (window_) return true;
-  window_ = SdlWindow::open(options_.window, error);
-  if (!window_) return false;
-  scene_ = SceneRenderer::create(window_->gl(), error);
-  if (!scene_) return false;
-  std::string font_error;
-  atlas_ = TextAtlas::load(options_.font_path, font_error);
-  if (!atlas_) log::error("texts will not show: {}", font_error);
-  ui_renderer_ = UiRenderer::create(window_->gl(), atlas_.get(), error);
-  if (!ui_renderer_) return false;
-  ui_geometry_ = std::make_unique<UiGeometry>(atlas_.get());
+  const QualitySettings* q = world_.service<QualitySettings>();
+  if (!open_window(q ? q->anti_aliasing() : options_.window.samples, error)) return false;
 
   // The UI system first, so that its layout (in the render step) runs before the drawing.
   ui_ = &UiSystem::of(world_);
-  events_ = std::make_unique<EventPump>(world_, *window_);
-  if (pending_pause_) events_->set_pause_button(std::move(pending_pause_));
   slot_ = static_cast<RenderSlot*>(&world_.add_service(std::make_unique<RenderSlot>()));
   slot_->set_draw([this](World& w) { draw(w); });
 
@@ -73,6 +66,39 @@ bool DeviceRunner::open(std::string& error) {
   return true;
 }
 
+bool DeviceRunner::open_window(int samples, std::string& error) {
+  // GL objects go while their context is alive; the window goes last.
+  EventPump::PauseButtonSource pause = events_ ? events_->pause_button() : std::move(pending_pause_);
+  EventPump::PauseButtonSource resume = events_ ? events_->resume_button() : std::move(pending_resume_);
+  ui_renderer_.reset();
+  scene_.reset();
+  events_.reset();
+  window_.reset();
+  options_.window.samples = samples;
+  window_ = SdlWindow::open(options_.window, error);
+  if (!window_) return false;
+  scene_ = SceneRenderer::create(window_->gl(), error);
+  if (!scene_) return false;
+  if (!atlas_) {
+    std::string font_error;
+    atlas_ = TextAtlas::load(options_.font_path, font_error);
+    if (!atlas_) log::error("texts will not show: {}", font_error);
+  }
+  ui_renderer_ = UiRenderer::create(window_->gl(), atlas_.get(), error);
+  if (!ui_renderer_) return false;
+  if (!ui_geometry_) {
+    ui_geometry_ = std::make_unique<UiGeometry>(atlas_.get());
+    pictures_ = PictureFiles::load_folder(world_.data_dir() + "/sprites");
+  }
+  for (const PictureFile& p : pictures_)
+    ui_geometry_->add_picture(p.name, ui_renderer_->add_picture(p.picture.width, p.picture.height, p.picture.rgba.data()));
+  events_ = std::make_unique<EventPump>(world_, *window_);
+  if (pause) events_->set_pause_button(std::move(pause));
+  if (resume) events_->set_resume_button(std::move(resume));
+  quality_version_ = 0;  // everything the quality settings say applies to the new window
+  return true;
+}
+
 void DeviceRunner::set_pause_button(EventPump::PauseButtonSource source) {
   if (events_)
     events_->set_pause_button(std::move(source));
@@ -80,11 +106,76 @@ void DeviceRunner::set_pause_button(EventPump::PauseButtonSource source) {
     pending_pause_ = std::move(source);
 }
 
+void DeviceRunner::set_resume_button(EventPump::PauseButtonSource source) {
+  if (events_)
+    events_->set_resume_button(std::move(source));
+  else
+    pending_resume_ = std::move(source);
+}
+
 void DeviceRunner::apply_quality() {
   const QualitySettings* q = world_.service<QualitySettings>();
   if (!q || q->version() == quality_version_) return;
+  apply_multisample(*q);
+  if (!window_) return;
   quality_version_ = q->version();
-  window_->set_vsync(q->vsync_count() > 0);
+  apply_view_distances(*q);
+  apply_particle_budget(*q);
+  apply_swap_interval(*q);
+  apply_anisotropy(*q);
+}
+
+void DeviceRunner::apply_view_distances(const QualitySettings& q) {
+  collector_.set_view_distances(q.fog_distance(), q.draw_distance());
+}
+
+void DeviceRunner::apply_particle_budget(const QualitySettings& q) { collector_.set_particle_budget(q.particle_count()); }
+
+void DeviceRunner::apply_multisample(const QualitySettings& q) {
+  if (q.anti_aliasing() == window_->requested_samples()) return;
+  const bool fullscreen = window_->fullscreen();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(SDL_GetWindowFromID(window_->window_id()), &w, &h);
+  options_.window.width = w;
+  options_.window.height = h;
+  options_.window.fullscreen = fullscreen;
+  std::string error;
+  if (open_window(q.anti_aliasing(), error)) {
+    log::info("the window reopened with {} samples (asked for {})", window_->samples(), q.anti_aliasing());
+    return;
+  }
+  log::error("the window cannot reopen with {} samples: {}; keeping none", q.anti_aliasing(), error);
+  if (!open_window(0, error)) {
+    log::error("the window cannot reopen: {}", error);
+    finished_ = true;
+  }
+}
+
+void DeviceRunner::apply_swap_interval(const QualitySettings& q) {
+  // A refused interval is logged by the window and left at the driver's.
+  window_->set_swap_interval(q.vsync_count());
+}
+
+float DeviceRunner::anisotropy_for(int filtering, float driver_most) {
+  switch (AnisotropicFiltering(filtering)) {
+    case AnisotropicFiltering::disable: return 1;
+    case AnisotropicFiltering::enable: return std::min(4.0f, driver_most);
+    case AnisotropicFiltering::force_enable: return driver_most;
+  }
+  return 1;
+}
+
+void DeviceRunner::apply_anisotropy(const QualitySettings& q) {
+  ui_renderer_->set_anisotropy(anisotropy_for(int(q.anisotropic_filtering()), ui_renderer_->max_anisotropy()));
+}
+
+void DeviceRunner::apply_screen() {
+  const ScreenSettings* s = world_.service<ScreenSettings>();
+  if (!s || s->version() == screen_version_) return;
+  screen_version_ = s->version();
+  if (window_->fullscreen() != s->fullscreen()) window_->set_fullscreen(s->fullscreen());
+  if (!s->fullscreen()) window_->set_size(s->width(), s->height());
+  log::info("the window is now {}x{}{}", s->width(), s->height(), s->fullscreen() ? ", full screen" : "");
 }
 
 bool DeviceRunner::screenshot_due() const {
@@ -152,6 +243,8 @@ bool DeviceRunner::frame() {
     next_frame_ = std::chrono::steady_clock::now();
   }
   apply_quality();
+  if (finished_) return false;
+  apply_screen();
 
   world_.step();
 
@@ -174,7 +267,9 @@ bool DeviceRunner::frame() {
   return !finished_;
 }
 
-int DeviceRunner::run() {
+int DeviceRunner::run() { return run({}); }
+
+int DeviceRunner::run(const std::function<bool()>& before_each_frame) {
   std::string error;
   if (!open(error)) {
     log::error("cannot open the window: {}", error);
@@ -185,13 +280,15 @@ int DeviceRunner::run() {
   // returns, and the world and this runner stay alive for the page's life.
   options_.max_fps = 0;
   page_queries::attach(&world_);
-  emscripten_set_main_loop_arg(
-      [](void* self) {
-        if (!static_cast<DeviceRunner*>(self)->frame()) emscripten_cancel_main_loop();
+  static std::function<bool()> page_frame;
+  page_frame = [this, before_each_frame] { return (!before_each_frame || before_each_frame()) && frame(); };
+  emscripten_set_main_loop(
+      [] {
+        if (!page_frame()) emscripten_cancel_main_loop();
       },
-      this, 0, true);
+      0, true);
 #endif
-  while (frame()) {
+  while ((!before_each_frame || before_each_frame()) && frame()) {
   }
   if (!options_.screenshot.empty() && !shot_written_) {
     log::error("the run ended before the screenshot at {} s was taken", options_.screenshot_at);

@@ -31,10 +31,28 @@ EventPump::EventPump(World& world, SdlWindow& window) : world_(world), window_(w
   // Gamepads are welcome but not needed: a machine without the subsystem plays by keyboard.
   pads_up_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!pads_up_) log::info("no gamepad support: {}", SDL_GetError());
+  open_accelerometer();
   screen_resized();
 }
 
+void EventPump::open_accelerometer() {
+  // A phone has one; a desktop usually has none and steers its tilt scheme by pad or mouse.
+  sensors_up_ = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+  if (!sensors_up_) return;
+  for (int i = 0; i < SDL_NumSensors(); ++i) {
+    if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+    if (SDL_Sensor* s = SDL_SensorOpen(i)) {
+      accelerometer_ = s;
+      accelerometer_id_ = SDL_SensorGetInstanceID(s);
+      log::info("tilt steering from the accelerometer \"{}\"", SDL_SensorGetName(s) ? SDL_SensorGetName(s) : "");
+      break;
+    }
+  }
+}
+
 EventPump::~EventPump() {
+  if (accelerometer_) SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
+  if (sensors_up_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
   for (void* p : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(p));
   if (pads_up_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -54,13 +72,27 @@ void EventPump::set_suspended(bool on) {
     if (ui_->pressed()) ui_->pointer_up({-1e6f, -1e6f});
     pointer_to_input_ = false;
     primary_finger_ = -1;
+    mouse_finger_ = false;
   } else {
     resumed_ = true;
   }
 }
 
+EventPump::PauseButtonSource EventPump::button_saying(World& world, std::string argument) {
+  return [&world, argument = std::move(argument)]() -> Button* {
+    for (Button* b : world.find_objects_of_type<Button>())
+      for (const EventHandler& h : b->on_click().entries())
+        if (h.argument.kind == ArgKind::string && h.argument.s == argument) return b;
+    return nullptr;
+  };
+}
+
 bool EventPump::press_pause() {
-  Button* b = pause_button_ ? pause_button_() : nullptr;
+  if (tap_if_reachable(pause_button_ ? pause_button_() : nullptr)) return true;
+  return tap_if_reachable(resume_button_ ? resume_button_() : nullptr);
+}
+
+bool EventPump::tap_if_reachable(Button* b) {
   if (!b || !b->can_react() || !b->object().active_in_hierarchy()) return false;
   // On screen and taking a tap at its centre: not covered by a briefing, a result panel or an
   // offer, and interactable.
@@ -144,15 +176,39 @@ void EventPump::poll(int wait_ms) {
       case SDL_KEYDOWN: key(&e.key, true); break;
       case SDL_KEYUP: key(&e.key, false); break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_move({float(e.motion.x), float(e.motion.y)});
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          pointer_move({float(e.motion.x), float(e.motion.y)});
+          if (mouse_finger_ && input_) input_->touch_move(Input::kMouseTouch, float(e.motion.x), float(e.motion.y));
+        }
         break;
+      // The held left button is also a finger, for the on-screen controls (pedals, wheel).
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           pointer_down({float(e.button.x), float(e.button.y)});
+          if (input_ && !mouse_finger_) input_->touch_begin(Input::kMouseTouch, float(e.button.x), float(e.button.y));
+          mouse_finger_ = true;
+        }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           pointer_up({float(e.button.x), float(e.button.y)});
+          if (input_ && mouse_finger_) input_->touch_end(Input::kMouseTouch, float(e.button.x), float(e.button.y));
+          mouse_finger_ = false;
+        }
+        break;
+      // The phone's accelerometer: the sideways tilt in g, as the "Tilt" control (landscape,
+      // held with the top of the phone to the left; tilting the right side down reads positive).
+      case SDL_SENSORUPDATE:
+        if (input_ && e.sensor.which == accelerometer_id_)
+          input_->set_control("Tilt", std::clamp(-e.sensor.data[1] / SDL_STANDARD_GRAVITY, -1.0f, 1.0f));
+        break;
+      case SDL_MOUSEWHEEL:
+        if (input_ && e.wheel.y != 0) {
+          // A tap of a key per notch: the input state shows its edge for this frame.
+          const char* key = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) == (e.wheel.y > 0) ? "Wheel Down" : "Wheel Up";
+          input_->press_key(key);
+          input_->release_key(key);
+        }
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:

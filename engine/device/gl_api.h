@@ -61,6 +61,7 @@ using Intptr = long;
   X(void, GenBuffers, (gl::Sizei n, gl::Uint* buffers))                                           \
   X(void, GenTextures, (gl::Sizei n, gl::Uint* textures))                                         \
   X(void, GenVertexArrays, (gl::Sizei n, gl::Uint* arrays))                                       \
+  X(void, GenerateMipmap, (gl::Enum target))                                                      \
   X(gl::Enum, GetError, ())                                                                       \
   X(void, GetIntegerv, (gl::Enum pname, gl::Int* data))                                           \
   X(void, GetProgramInfoLog, (gl::Uint program, gl::Sizei size, gl::Sizei* length, gl::Char* log)) \
@@ -68,6 +69,7 @@ using Intptr = long;
   X(void, GetShaderInfoLog, (gl::Uint shader, gl::Sizei size, gl::Sizei* length, gl::Char* log))  \
   X(void, GetShaderiv, (gl::Uint shader, gl::Enum pname, gl::Int* params))                        \
   X(const gl::Ubyte*, GetString, (gl::Enum name))                                                 \
+  X(void, GetTexParameterfv, (gl::Enum target, gl::Enum pname, gl::Float* params))                \
   X(gl::Int, GetUniformLocation, (gl::Uint program, const gl::Char* name))                        \
   X(void, LinkProgram, (gl::Uint program))                                                        \
   X(void, PixelStorei, (gl::Enum pname, gl::Int param))                                           \
@@ -79,6 +81,7 @@ using Intptr = long;
     (gl::Uint shader, gl::Sizei count, const gl::Char* const* string, const gl::Int* length))     \
   X(void, TexImage2D, (gl::Enum target, gl::Int level, gl::Int internal_format, gl::Sizei w,      \
                        gl::Sizei h, gl::Int border, gl::Enum format, gl::Enum type, const void* pixels)) \
+  X(void, TexParameterf, (gl::Enum target, gl::Enum pname, gl::Float param))                      \
   X(void, TexParameteri, (gl::Enum target, gl::Enum pname, gl::Int param))                        \
   X(void, TexSubImage2D, (gl::Enum target, gl::Int level, gl::Int x, gl::Int y, gl::Sizei w,      \
                           gl::Sizei h, gl::Enum format, gl::Enum type, const void* pixels))       \

@@ -48,6 +48,17 @@ SceneCollector::SceneCollector(SceneLook look)
       emitter_type_(&ParticleEmitter::static_type()),
       light_type_(&Light::static_type()) {}
 
+void SceneCollector::set_view_distances(float fog, float draw) {
+  if (!(fog > 0) || !(draw > 0)) return;
+  // The fog starts at the same share of its distance as the scene's look has it.
+  const float share = look_.fog_end > 0 ? look_.fog_start / look_.fog_end : 0.25f;
+  look_.fog_end = fog;
+  look_.fog_start = fog * share;
+  look_.draw_distance = draw;
+}
+
+void SceneCollector::set_particle_budget(int particles) { look_.particle_budget = particles > 0 ? particles : 0; }
+
 void SceneCollector::collect(const World& world, float aspect, SceneDrawList& out) {
   out.clear();
   camera_ = Camera::main(world);
@@ -69,7 +80,8 @@ void SceneCollector::collect(const World& world, float aspect, SceneDrawList& ou
   v.has_camera = true;
   v.eye = ct.position();
   v.view = Mat4::view(v.eye, ct.rotation());
-  const float near = camera_->near_clip, far = camera_->far_clip;
+  const float near = camera_->near_clip;
+  const float far = std::max(std::min(camera_->far_clip, look_.draw_distance), near * 2);
   v.projection = camera_->orthographic ? Mat4::orthographic(camera_->orthographic_size, aspect, near, far)
                                        : Mat4::perspective(camera_->field_of_view, aspect, near, far);
   v.background = camera_->background;
@@ -78,7 +90,8 @@ void SceneCollector::collect(const World& world, float aspect, SceneDrawList& ou
   v.fog_end = std::min(look_.fog_end, far);
   v.fog_start = std::min(look_.fog_start, v.fog_end * 0.5f);
   eye_ = v.eye;
-  cull_distance_ = v.fog_end;
+  cull_distance_ = std::min(v.fog_end, far);
+  particles_left_ = look_.particle_budget;
 
   // Gribb and Hartmann: the six planes of the view volume from the rows of view x projection.
   const Mat4 vp = v.projection * v.view;
@@ -172,7 +185,9 @@ void SceneCollector::visit(GameObject& o, SceneDrawList& out) {
       if (!em->is_active_and_enabled()) continue;
       const Quat facing = camera_->object().transform().rotation();
       for (const Particle& p : em->particles()) {
+        if (particles_left_ <= 0) break;
         if (!p.position.is_finite() || !in_view(p.position, p.size)) continue;
+        --particles_left_;
         SceneItem item;
         item.model = Mat4::trs(p.position, facing, {p.size, p.size, p.size});
         // Particles glow in their own colour rather than being shaded.

@@ -6,6 +6,11 @@
 // The look of the night, where the scene data says nothing: an ambient light, fog that closes
 // in at `fog_end` units in the camera's background colour, and a faint moonlight when the scene
 // has no directional light.
+//
+// The quality level sets how far it looks: the fog's distance, the draw distance (the far plane
+// is brought in to it, and nothing past it is drawn) and the particle budget (the most
+// particles drawn in a frame; the rest of a frame's particles are left out, emitters taken in
+// scene order).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +30,8 @@ struct SceneLook {
   Color ambient{0.28f, 0.3f, 0.38f, 1};
   float fog_start = 30;
   float fog_end = 120;
+  float draw_distance = 1e9f;
+  int particle_budget = 1 << 30;
   Color moonlight{0.45f, 0.5f, 0.65f, 1};
   Vec3 moonlight_direction{0.3f, -1, 0.4f};
 };
@@ -34,6 +41,9 @@ class SceneCollector {
   explicit SceneCollector(SceneLook look = {});
   const SceneLook& look() const { return look_; }
   void set_look(const SceneLook& look) { look_ = look; }
+  // Fog closes in at `fog` units (its start keeps its share of the way); nothing beyond `draw`.
+  void set_view_distances(float fog, float draw);
+  void set_particle_budget(int particles);
 
   // The view from the main camera (or, when no camera is tagged main, the last enabled camera
   // in drawing order) on a screen of that aspect ratio.
@@ -57,6 +67,7 @@ class SceneCollector {
   Plane planes_[6];
   Vec3 eye_;
   float cull_distance_ = 0;
+  int particles_left_ = 0;
   float light_intensity_ = -1;
   const Camera* camera_ = nullptr;
   std::vector<Camera*> cameras_;

@@ -6,6 +6,7 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace nr {
@@ -105,6 +106,22 @@ SpriteShape UiGeometry::shape_of(const Sprite& sprite) {
   return s;
 }
 
+void UiGeometry::add_picture(const std::string& name, int texture) {
+  picture_names_[name] = texture;
+  pictures_.clear();
+}
+
+int UiGeometry::picture_of(const Sprite& sprite) {
+  if (picture_names_.empty()) return -1;
+  const std::string* key = &sprite.name();
+  auto it = pictures_.find(key);
+  if (it != pictures_.end()) return it->second;
+  auto named = picture_names_.find(sprite.name());
+  const int t = named == picture_names_.end() ? -1 : named->second;
+  pictures_.emplace(key, t);
+  return t;
+}
+
 void UiGeometry::add_image(const Image& image, const Rect& rect_in, float scale) {
   const Color c = image.draw_color();
   if (!(c.a > 0.001f)) return;
@@ -112,7 +129,9 @@ void UiGeometry::add_image(const Image& image, const Rect& rect_in, float scale)
   Rect r = rect_in;
   int texture = kWhite;
   bool panel = false;
-  if (sprite) {
+  if (const int picture = sprite ? picture_of(sprite) : -1; picture >= 0) {
+    texture = picture;
+  } else if (sprite) {
     const SpriteShape shape = shape_of(sprite);
     texture = kSprites + int(shape);
     panel = shape == SpriteShape::panel;
@@ -192,11 +211,24 @@ void UiGeometry::add_text(std::string_view text, float px, const Rect& rect, Tex
 
 void UiGeometry::add(const UiSystem::DrawItem& item) {
   if (!item.graphic) return;
+  const size_t first = vertices_.size();
   if (item.graphic->graphic_kind() == Graphic::Kind::image) {
     add_image(static_cast<const Image&>(*item.graphic), item.rect, item.scale);
   } else {
     const auto& t = static_cast<const Text&>(*item.graphic);
     add_text(t.text(), float(t.font_size()) * item.scale, item.rect, t.alignment(), t.draw_color());
+  }
+  // A turned widget: its triangles turn about its pivot (counter-clockwise; screen y runs down).
+  const RectTransform* rt = item.graphic->rect_transform();
+  if (!rt || rt->rotation() == 0) return;
+  const Rect& r = item.rect;
+  const float px = r.x_min + rt->pivot().x * r.width(), py = r.y_max - rt->pivot().y * r.height();
+  const float a = rt->rotation() * kPi / 180, c = std::cos(a), s = std::sin(a);
+  for (size_t i = first; i < vertices_.size(); ++i) {
+    UiVertex& v = vertices_[i];
+    const float dx = v.x - px, dy = v.y - py;
+    v.x = px + dx * c + dy * s;
+    v.y = py - dx * s + dy * c;
   }
 }
 

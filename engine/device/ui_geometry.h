@@ -48,6 +48,9 @@ class UiGeometry {
   void add_image(const Image& image, const Rect& rect, float scale);
   void add_text(std::string_view text, float pixel_size, const Rect& rect, TextAnchor alignment, Color color);
   void add_rect(const Rect& rect, Color color);
+  // A picture from a file drawn for sprites of that name, from texture `texture` (at least
+  // kTextureCount), stretched over the widget.
+  void add_picture(const std::string& name, int texture);
 
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<UiBatch>& batches() const { return batches_; }
@@ -67,6 +70,9 @@ class UiGeometry {
   std::vector<TextAtlas::Quad> glyphs_;
   // Sprite names are interned, so each name's string lives at one address for good.
   std::unordered_map<const std::string*, SpriteShape> shapes_;
+  std::unordered_map<std::string, int> picture_names_;
+  std::unordered_map<const std::string*, int> pictures_;  // -1: the name has no picture
+  int picture_of(const Sprite& sprite);
 };
 
 }  // namespace nr

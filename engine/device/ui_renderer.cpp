@@ -4,6 +4,10 @@
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "engine/device/mat4.h"
 #include "engine/device/sprite_generator.h"
 #include "engine/device/text_atlas.h"
@@ -11,6 +15,9 @@
 namespace nr {
 
 namespace {
+
+// GL_EXT_texture_filter_anisotropic (not in the GLES 3.0 headers).
+constexpr GLenum kTextureAnisotropy = 0x84FE, kMaxAnisotropy = 0x84FF;
 
 const char* kVertex = R"(#version 300 es
 in vec2 a_position;
@@ -73,14 +80,39 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const GlApi& gl, const TextAtlas*
   for (int s = 0; s < UiGeometry::kTextureCount - UiGeometry::kSprites; ++s) {
     SpritePicture p = SpriteGenerator::draw(SpriteShape(s));
     r->texture(UiGeometry::kSprites + s, p.width, p.height, false, p.rgba.data());
+    gl.GenerateMipmap(GL_TEXTURE_2D);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  }
+  const char* extensions = reinterpret_cast<const char*>(gl.GetString(GL_EXTENSIONS));
+  if (extensions && std::strstr(extensions, "GL_EXT_texture_filter_anisotropic")) {
+    GLint most = 1;
+    gl.GetIntegerv(kMaxAnisotropy, &most);
+    r->max_anisotropy_ = float(std::max(most, 1));
   }
   return r;
 }
 
 void UiRenderer::texture(int slot, int w, int h, bool coverage, const void* pixels) {
+  textures_[slot] = make_texture(w, h, coverage, pixels);
+}
+
+int UiRenderer::add_picture(int width, int height, const void* rgba) {
+  pictures_.push_back(make_texture(width, height, false, rgba));
   const GlApi& gl = gl_;
-  textures_[slot] = GlResource::make(gl, GlResource::Kind::texture);
-  gl.BindTexture(GL_TEXTURE_2D, textures_[slot].id());
+  gl.GenerateMipmap(GL_TEXTURE_2D);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  if (max_anisotropy_ > 1) gl.TexParameterf(GL_TEXTURE_2D, kTextureAnisotropy, anisotropy_);
+  return UiGeometry::kTextureCount + int(pictures_.size()) - 1;
+}
+
+const GlResource& UiRenderer::texture_at(int slot) const {
+  return slot < UiGeometry::kTextureCount ? textures_[slot] : pictures_[size_t(slot - UiGeometry::kTextureCount)];
+}
+
+GlResource UiRenderer::make_texture(int w, int h, bool coverage, const void* pixels) {
+  const GlApi& gl = gl_;
+  GlResource t = GlResource::make(gl, GlResource::Kind::texture);
+  gl.BindTexture(GL_TEXTURE_2D, t.id());
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (coverage) {
     // White glyphs whose alpha is the coverage, so text tints like every other widget; the
@@ -93,6 +125,34 @@ void UiRenderer::texture(int slot, int w, int h, bool coverage, const void* pixe
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+float UiRenderer::set_anisotropy(float level) {
+  const GlApi& gl = gl_;
+  level = std::clamp(std::isfinite(level) ? level : 1.0f, 1.0f, max_anisotropy_);
+  anisotropy_ = level;
+  if (max_anisotropy_ <= 1) return anisotropy_;  // the driver filters plainly only
+  for (const GlResource& t : textures_) {
+    gl.BindTexture(GL_TEXTURE_2D, t.id());
+    gl.TexParameterf(GL_TEXTURE_2D, kTextureAnisotropy, level);
+  }
+  for (const GlResource& t : pictures_) {
+    gl.BindTexture(GL_TEXTURE_2D, t.id());
+    gl.TexParameterf(GL_TEXTURE_2D, kTextureAnisotropy, level);
+  }
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+  return anisotropy_;
+}
+
+float UiRenderer::texture_anisotropy(int slot) const {
+  if (max_anisotropy_ <= 1 || slot < 0 || slot >= UiGeometry::kTextureCount + int(pictures_.size())) return 1;
+  const GlApi& gl = gl_;
+  GLfloat v = 1;
+  gl.BindTexture(GL_TEXTURE_2D, texture_at(slot).id());
+  gl.GetTexParameterfv(GL_TEXTURE_2D, kTextureAnisotropy, &v);
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+  return v;
 }
 
 void UiRenderer::draw(const UiGeometry& geometry, int width, int height) {
@@ -119,7 +179,7 @@ void UiRenderer::draw(const UiGeometry& geometry, int width, int height) {
   gl.BufferData(GL_ARRAY_BUFFER, gl::Sizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
   gl.BufferSubData(GL_ARRAY_BUFFER, 0, gl::Sizeiptr(bytes), verts.data());
   for (const UiBatch& b : geometry.batches()) {
-    gl.BindTexture(GL_TEXTURE_2D, textures_[b.texture].id());
+    gl.BindTexture(GL_TEXTURE_2D, texture_at(b.texture).id());
     gl.Uniform1i(u_coverage_, b.texture == UiGeometry::kText ? 1 : 0);
     gl.DrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
     ++draw_calls_;

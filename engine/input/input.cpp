@@ -434,12 +434,17 @@ void Input::bind_defaults() {
       {"MoveY", B::key("Down", -1)},       {"MoveY", B::key("Up")},
       {"MoveY", B::pad_axis("lefty", -1)},
       {"LookX", B::pad_axis("rightx")},    {"LookY", B::pad_axis("righty", -1)},
+      {"LookX", B::key("Q", -1)},          {"LookX", B::key("E")},
       {"Jump", B::key("Space")},           {"Jump", B::pad_button("a")},
       {"Run", B::key("Left Shift")},       {"Run", B::pad_button("leftstick")},
       {"Crouch", B::key("Left Ctrl")},     {"Crouch", B::pad_button("b")},
       {"Fire", B::pointer()},              {"Fire", B::pad_axis("righttrigger")},
       {"Reload", B::key("R")},             {"Reload", B::pad_button("x")},
       {"Camera", B::key("V")},             {"Camera", B::pad_button("y")},
+      // The phone's sideways tilt (the device layer feeds its accelerometer); a gamepad's stick
+      // stands in on the desktop.
+      {"Tilt", B::pad_axis("leftx")},
+      {"Reset", B::key("R")},              {"Reset", B::pad_button("back")},
   };
   for (const Row& r : rows) bind(r.control, r.binding);
 }

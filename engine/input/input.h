@@ -19,7 +19,10 @@
 //   never fed reads as up / 0.
 // - Touches. A touch begins, moves, stays (stationary) and ends or is cancelled; it is listed
 //   for the frame of its end and gone the frame after. A touch that begins and ends between two
-//   frames is listed as began in one frame and ended in the next, so no tap is lost.
+//   frames is listed as began in one frame and ended in the next, so no tap is lost. Several
+//   fingers are live at once (steering and pedals together). The window also feeds its left
+//   mouse button, while held, as one more finger (kMouseTouch), so on-screen controls that read
+//   fingers work with the mouse the same way; the pointer goes on as before.
 // - Controls. A control has any number of bindings (keys, gamepad axes and buttons, the pointer)
 //   and a value set directly by on-screen controls and scripts (set_control). Its axis value is
 //   the strongest (largest magnitude) of: the sum of its held digital sources (keys, gamepad
@@ -71,6 +74,9 @@ class Input : public Service {
     int index = -1;
     bool valid() const { return index >= 0; }
   };
+
+  // The id of the finger the window's held left mouse button is fed as.
+  static constexpr int kMouseTouch = -1;
 
   Input();
 

@@ -16,6 +16,10 @@ struct QualityLevel {
   int anti_aliasing = 0;  // samples: 0, 2, 4 or 8
   int vsync_count = 1;    // 0 off, 1 every frame, 2 every second frame, up to 4
   SkinWeights skin_weights = SkinWeights::two_bones;
+  float fog_distance = 120;   // units from the eye where the fog is whole
+  float draw_distance = 200;  // units from the eye past which nothing is drawn
+  int particle_count = 4096;  // the most particles drawn in one frame, over every emitter
+  bool shadows = true;        // whether the level asks for shadows
 };
 
 }  // namespace nr

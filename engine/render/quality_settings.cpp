@@ -12,10 +12,14 @@ namespace nr {
 std::vector<QualityLevel> QualitySettings::default_levels() {
   using A = AnisotropicFiltering;
   using S = SkinWeights;
+  // name, anisotropic filtering, anti-aliasing, vsync, bones, fog, draw distance, particles, shadows
   return {
-      {"Very Low", A::disable, 0, 0, S::one_bone},         {"Low", A::disable, 0, 0, S::two_bones},
-      {"Medium", A::enable, 0, 1, S::two_bones},           {"High", A::enable, 2, 1, S::two_bones},
-      {"Very High", A::force_enable, 4, 1, S::four_bones}, {"Ultra", A::force_enable, 8, 1, S::four_bones},
+      {"Very Low", A::disable, 0, 0, S::one_bone, 60, 80, 128, false},
+      {"Low", A::disable, 0, 0, S::two_bones, 80, 110, 512, false},
+      {"Medium", A::enable, 0, 1, S::two_bones, 100, 150, 1024, false},
+      {"High", A::enable, 2, 1, S::two_bones, 120, 200, 4096, true},
+      {"Very High", A::force_enable, 4, 1, S::four_bones, 150, 260, 16384, true},
+      {"Ultra", A::force_enable, 8, 1, S::four_bones, 180, 320, 65536, true},
   };
 }
 

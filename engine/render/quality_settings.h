@@ -1,6 +1,22 @@
 // QualitySettings: the graphics quality the window renders with: a level chosen from named
 // levels, and the detailed settings a level brings (anisotropic filtering, anti-aliasing
 // samples, vertical sync count, skin weights), each of which can then be set on its own.
+//
+// The default levels and what the window does at each (fog and draw distance in units; lights:
+// the point and spot lights drawn; particles: the most drawn in one frame; shadows: asked for):
+//
+//   level      fog  draw  lights  particles  shadows  aniso   AA  vsync  bones
+//   Very Low    60    80       0        128  no       off      0      0      1
+//   Low         80   110       1        512  no       off      0      0      2
+//   Medium     100   150       2       1024  no       on       0      1      2
+//   High       120   200       4       4096  yes      on       2      1      2
+//   Very High  150   260       6      16384  yes      forced   4      1      4
+//   Ultra      180   320       8      65536  yes      forced   8      1      4
+//
+// High is the night as the level brief draws it: the fog closes in at 120 units. Fog nearer
+// than the draw distance hides where the drawing stops. The window has no shadows and no
+// skinned meshes yet; their values are kept so that a level reads back as it was chosen.
+//
 // Rules, as the common engine keeps them:
 // - Choosing a level resets every detailed setting to that level's; setting a detail later
 //   overrides the level's value until the next level change.
@@ -50,6 +66,12 @@ class QualitySettings final : public Service {
   void set_vsync_count(int count);
   SkinWeights skin_weights() const { return current_.skin_weights; }
   void set_skin_weights(SkinWeights w);
+  // What the level brings to the window's view of the scene (no setter of their own: a level
+  // change sets them).
+  float fog_distance() const { return current_.fog_distance; }
+  float draw_distance() const { return current_.draw_distance; }
+  int particle_count() const { return current_.particle_count; }
+  bool shadows() const { return current_.shadows; }
 
   // Moves on with every change, so the window reconfigures only when it must.
   uint64_t version() const { return version_; }

@@ -19,7 +19,9 @@ class Unset : public RefVisitor {
   void reference(bool was_set, bool) override { unset |= !was_set; }
 };
 
-void check_tree(const GameObject& o, const std::string& file, std::vector<std::string>& out) {
+// `roots` is the scene's top-level objects, null for a template (which has no scene of its own).
+void check_tree(const GameObject& o, const std::string& file, const std::vector<const GameObject*>* roots,
+                std::vector<std::string>& out) {
   for (auto& c : o.components()) {
     for (const FieldInfo& f : c->type().fields) {
       if (!f.required()) continue;
@@ -30,9 +32,10 @@ void check_tree(const GameObject& o, const std::string& file, std::vector<std::s
     }
     std::vector<std::string> problems;
     c->check_data(problems);
+    if (roots) c->check_scene(*roots, problems);
     for (auto& p : problems) out.push_back(LoadProblem{file, o.path(), c->type().name, "", p}.to_string());
   }
-  for (size_t i = 0; i < o.child_count(); ++i) check_tree(*o.child(i), file, out);
+  for (size_t i = 0; i < o.child_count(); ++i) check_tree(*o.child(i), file, roots, out);
 }
 
 }  // namespace
@@ -41,7 +44,9 @@ std::vector<std::string> SceneChecker::check_scene_file(const std::string& path)
   std::vector<std::string> out;
   SceneLoader::Result r = SceneLoader(world_).load_file(path);
   for (auto& p : r.problems) out.push_back(p.to_string());
-  for (auto& root : r.roots) check_tree(*root, path, out);
+  std::vector<const GameObject*> roots;
+  for (auto& root : r.roots) roots.push_back(root.get());
+  for (auto& root : r.roots) check_tree(*root, path, &roots, out);
   return out;
 }
 
@@ -68,7 +73,7 @@ std::vector<std::string> SceneChecker::check_all() {
   for (const std::string& t : world_.templates().names()) {
     for (auto& p : world_.templates().check(t)) out.push_back(p.to_string());
     if (const GameObject* root = world_.templates().get(t))
-      check_tree(*root, world_.data_dir() + "/templates/" + t + ".json", out);
+      check_tree(*root, world_.data_dir() + "/templates/" + t + ".json", nullptr, out);
   }
   return out;
 }

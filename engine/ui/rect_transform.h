@@ -1,6 +1,8 @@
 // RectTransform: where a widget sits in its parent's rectangle, as the common engine lays out
 // its UI. Rectangles are in canvas units with x to the right and y up from the parent's
-// lower-left corner; the canvas turns them into screen pixels.
+// lower-left corner; the canvas turns them into screen pixels. A widget may be turned about its
+// pivot (a steering wheel, a guide arrow): only its own graphics turn; layout, children and taps
+// keep the upright rectangle.
 //
 // Defaults stretch it over the whole parent: anchors [0, 0] and [1, 1], offsets zero, pivot
 // [0.5, 0.5]. A fixed 200 x 80 button centred 100 units below the parent's centre is anchors
@@ -34,6 +36,9 @@ class RectTransform : public Component {
   void set_offset_min(Vec2 v) { offset_min_ = v; }
   Vec2 offset_max() const { return offset_max_; }
   void set_offset_max(Vec2 v) { offset_max_ = v; }
+  float rotation() const { return rotation_; }
+  // A value that is not a number turns nothing.
+  void set_rotation(float degrees) { rotation_ = degrees == degrees ? degrees : 0.0f; }
 
   // The pivot's position relative to the anchors' reference point (the point between the anchors
   // at the pivot's fractions).
@@ -66,6 +71,8 @@ class RectTransform : public Component {
   NR_FIELD_AS("offsetMax", Vec2, offset_max_,
               "[x, y] canvas units from the upper-right anchor to the upper-right corner (negative: inside)"){0, 0};
   NR_FIELD_AS("pivot", Vec2, pivot_, "[x, y] fraction of its own rectangle it turns and scales about"){0.5f, 0.5f};
+  NR_FIELD_AS("rotation", float, rotation_,
+              "degrees its own graphics turn about the pivot, counter-clockwise (layout and taps stay upright)") = 0;
 };
 
 }  // namespace nr

@@ -14,6 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
+#include "game/autoplay/person_pilot.h"
 #include "game/core/general_model.h"
 #include "game/core/level_model.h"
 #include "game/core/pref_keys.h"
@@ -117,7 +118,9 @@ const char* outcome_name(AutoplayResult::Outcome o) {
 // ---------------------------------------------------------------- set-up
 
 Autopilot::Autopilot(World& world, std::ostream& out, AutopilotStyle style)
-    : world_(world), out_(out), style_(style), input_(world.service<Input>()) {}
+    : world_(world), out_(out), style_(style), input_(world.service<Input>()) {
+  if (style_.person) person_ = std::make_unique<PersonPilot>(world, style_.seed);
+}
 
 Autopilot::~Autopilot() { release(); }
 
@@ -128,6 +131,7 @@ void Autopilot::set(const char* control, float value) {
 }
 
 void Autopilot::release() {
+  if (person_) person_->release();
   for (const char* c : {"Throttle", "Brake", "Steer", "HandBrake", "MoveX", "MoveY", "LookX", "LookY", "Run"})
     set(c, 0);
   held_throttle_ = 0;
@@ -309,7 +313,37 @@ void Autopilot::plan() {
   }
 }
 
+void Autopilot::act_as_person(GeneralModel& g) {
+  PlayerChange* change = change_.get();
+  if (!change) return;
+  const int body = change->SelectedPlayer;
+  if (body != planned_body_) {
+    planned_body_ = body;
+    person_->forget();
+  }
+  // The buttons a person taps when they come up on screen.
+  if (press_shown(g.pickbtn.get(), "the pick-up button")) return;
+  if (g.OpenButton && press_shown(&g.OpenButton->object(), "the door button")) return;
+  if (!camera_switched_ && press_shown(change->CameraScitchBtn.get(), "the enemy camera button")) {
+    camera_switched_ = true;
+    return;
+  }
+  if (body == PlayerChange::kOnFoot) {
+    GameObject* soldier = change->Players.size() > 1 ? change->Players[1].get() : nullptr;
+    if (auto* walker = soldier ? soldier->get_component_in_children<FirstPersonBody>(false) : nullptr)
+      person_->walk(walker->object());
+  } else if (g.selected_player >= 0 && size_t(g.selected_player) < g.player.size()) {
+    GameObject* car = g.player[size_t(g.selected_player)].get();
+    auto* vc = car && car->active_in_hierarchy() ? car->get_component<VehicleController>() : nullptr;
+    if (vc) person_->drive(*car, *vc);
+  }
+}
+
 void Autopilot::act(GeneralModel& g) {
+  if (person_) {
+    act_as_person(g);
+    return;
+  }
   PlayerChange* change = change_.get();
   LevelView* lv = level();
   if (!change || !lv) return;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class GeneralModel;
 class LevelModel;
 class LevelView;
 class PlayerChange;
+class PersonPilot;
 
 // What a played level came to.
 struct AutoplayResult {
@@ -59,7 +61,17 @@ struct AutopilotStyle {
   float corner_bonus = 0;     // metres a second faster through the turns
   float run_beyond = 10;      // on foot it runs while the next point is farther than this
   float braking = 3.5f;       // m/s² it plans to slow down at before a turn or a stop
+  // A person on a keyboard (PersonPilot): follows the on-screen guide only, sees 40 m ahead,
+  // reacts a quarter second late, on/off keys; `seed` makes the run repeatable.
+  bool person = false;
+  uint64_t seed = 0;
   static AutopilotStyle bold() { return {0.95f, 60, 3, 2, 5}; }
+  static AutopilotStyle person_like(uint64_t seed) {
+    AutopilotStyle s;
+    s.person = true;
+    s.seed = seed;
+    return s;
+  }
 };
 
 class Autopilot {
@@ -100,6 +112,7 @@ class Autopilot {
   void on_win(GeneralModel& g);
   void on_loss(const char* why);
   void act(GeneralModel& g);
+  void act_as_person(GeneralModel& g);
   void plan();
   LevelView* level() const;
   void drive(GameObject& car);
@@ -111,6 +124,7 @@ class Autopilot {
   World& world_;
   std::ostream& out_;
   Style style_;
+  std::unique_ptr<PersonPilot> person_;
   Input* input_ = nullptr;
   AutoplayResult result_;
   uint64_t scene_ = ~0ull;

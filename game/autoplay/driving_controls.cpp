@@ -1,5 +1,6 @@
 #include "game/autoplay/driving_controls.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/core/game.h"
 #include "game/core/general_model.h"
@@ -13,6 +14,10 @@ NR_REGISTER_COMPONENT(DrivingControls)
 void DrivingControls::reflect(TypeBuilder<DrivingControls>&) {}
 
 VehicleController* DrivingControls::car() const {
+  if (vehicle.was_set()) {
+    VehicleController* v = vehicle.get();
+    return v && v->object().active_in_hierarchy() ? v : nullptr;
+  }
   Game* hub = find_game();
   if (!hub || !hub->model || !hub->model->general) return nullptr;
   const GeneralModel& g = *hub->model->general;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/input/input.h"
+#include "engine/reflect/ref_codec.h"
 #include "game/core/game_elements.h"
 
 namespace nr {
@@ -13,12 +14,15 @@ class VehicleController;
 namespace nr::game {
 
 // In a scene: on the driving control set (PlayerChange.UI[0]), under the controls panel, so
-// that it drives only while the player is in the car and the controls are on screen. It has no
-// fields: the car is GeneralModel.player[selected_player]. When the controls go away (a panel,
+// that it drives only while the player is in the car and the controls are on screen. The car is
+// GeneralModel.player[selected_player], or, in a scene without the hub (the task-based levels,
+// where each body carries its own controls), the one named in `vehicle`. When the controls go away (a panel,
 // a switch to foot, a car swap) the car it drove lets go of its pedals and steering.
 class DrivingControls : public GameElements {
   NR_COMPONENT(DrivingControls, GameElements)
  public:
+  NR_FIELD(Ref<VehicleController>, vehicle, "the car driven; empty: the hub's current car");
+
   static void reflect(TypeBuilder<DrivingControls>& t);
   void update() override;
   void on_disable() override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/math/quat.h"
+#include "game/hud/screen_control.h"
 #include "kits/fps/camera_control.h"
 #include "kits/fps/first_person_body.h"
 
@@ -39,11 +40,12 @@ void WalkingControls::update() {
   const float dt = time().delta_time;
   float turn = in->axis(look_x_) * finite_or_zero(turn_speed) * dt;
   float tilt = -in->axis(look_y_) * finite_or_zero(tilt_speed) * dt;
-  if (in->pointer_held() && !in->pointer_down()) {
-    const ScreenPoint d = in->pointer_delta();
-    turn += d.x * finite_or_zero(drag_sensitivity);
-    tilt += d.y * finite_or_zero(drag_sensitivity);
-  }
+  // A finger (or the held mouse button) dragged over open screen looks round; one that came
+  // down on an on-screen control (the stick, a button) is that control's. Without fingers, a
+  // held pointer does the same.
+  const ScreenPoint d = look_drag(*in);
+  turn += d.x * finite_or_zero(drag_sensitivity);
+  tilt += d.y * finite_or_zero(drag_sensitivity);
   if (turn != 0 && std::isfinite(turn)) {
     // Turned about the vertical axis only: the body stays upright.
     Transform& t = walker->object().transform();
@@ -55,7 +57,36 @@ void WalkingControls::update() {
     cam->pitch = std::clamp(cam->pitch + tilt, -80.0f, 80.0f);
 }
 
+ScreenPoint WalkingControls::look_drag(const Input& in) {
+  const auto& touches = in.touches();
+  if (touches.empty()) {
+    looks_.clear();
+    if (in.pointer_held() && !in.pointer_down()) return in.pointer_delta();
+    return {};
+  }
+  ScreenPoint sum{};
+  for (const Input::Touch& t : touches) {
+    if (t.phase == Input::TouchPhase::began) {
+      if (!ScreenControl::covered(world(), t.position)) looks_.push_back({t.id, t.position});
+      continue;
+    }
+    for (auto& [id, last] : looks_)
+      if (id == t.id) {
+        sum.x += t.position.x - last.x;
+        sum.y += t.position.y - last.y;
+        last = t.position;
+      }
+  }
+  // Fingers lifted (or gone) look no more.
+  std::erase_if(looks_, [&](const std::pair<int, ScreenPoint>& l) {
+    const Input::Touch* t = in.touch(l.first);
+    return !t || !ScreenControl::live(*t);
+  });
+  return sum;
+}
+
 void WalkingControls::on_disable() {
+  looks_.clear();
   if (FirstPersonBody* walker = body.get()) {
     walker->inputX = 0;
     walker->inputY = 0;

@@ -1,8 +1,12 @@
 // WalkingControls: the on-foot control set of a scene-hub level. Every frame it hands the
 // player's named controls to the soldier: "MoveX" / "MoveY" walk and strafe, "Run", "Jump" and
 // "Crouch" as they say, "LookX" turns him and "LookY" tilts his view; a drag of the pointer
-// turns and tilts as well, as a finger dragged over a phone's screen does.
+// turns and tilts as well, as a finger dragged over a phone's screen does (fingers that came down
+// on the move stick or a button are theirs, not a look).
 #pragma once
+
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/input/input.h"
@@ -32,6 +36,9 @@ class WalkingControls : public Component {
   void on_disable() override;
 
  private:
+  ScreenPoint look_drag(const Input& in);
+
+  std::vector<std::pair<int, ScreenPoint>> looks_;  // the looking fingers and where they were
   Input::ControlId move_x_, move_y_, look_x_, look_y_, run_, jump_, crouch_;
 };
 

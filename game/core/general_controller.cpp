@@ -96,6 +96,7 @@ void GeneralController::reflect(TypeBuilder<GeneralController>& t) {
   t.op("CloseThisPanel", &G::CloseThisPanel);
   t.op("GameOver", &G::GameOver);
   t.op("GameOverDelay", &G::GameOverDelay);
+  t.op("RecordLossReason", &G::RecordLossReason);
   t.op("ActivateVehicle", &G::ActivateVehicle);
   t.op("PickItem", &G::PickItem);
   t.op("OpenIt", &G::OpenIt);
@@ -128,6 +129,10 @@ void GeneralController::start() {
   world().set_time_scale(0);
   prefs().set_int(keys::kFirstCycle, 1);
   game().controller->sound->ObjectiveMenu();
+  // The in-play cash lines start from what is true: nothing earned yet, and the cash stored.
+  GeneralModel& g = general();
+  if (Text* earned = g.GamePlayCash.get()) format_int(0, earned->edit_text());
+  if (Text* total = g.GamePlayTotalCash.get()) format_int(prefs().get_int(keys::kCash), total->edit_text());
 }
 
 void GeneralController::activatingPanels(int val) {
@@ -314,6 +319,8 @@ void GeneralController::GameOver() {
 
   LevelModel& lm = level();
   show_extra_text(lm.levelFailedText, lm.isLevelFailedExtraText, lm.FailedText);
+  // What ended the level; a loss nobody gave a reason for shows no line rather than a guess.
+  if (g.FailedReasonText.get()) show_extra_text(g.FailedReasonText, !lossReason_.empty(), lossReason_);
 
   g.timer->isComplete = false;
 
@@ -322,8 +329,16 @@ void GeneralController::GameOver() {
   else
     GameOverDelay();
 
+  // A loss that pays nothing shows no cash lines at all, rather than figures nobody filled in.
+  if (GameObject* lines = g.FailedCashLines.get()) lines->set_active(g.isCalculateAwardOnFailed);
   if (g.isCalculateAwardOnFailed) RewardCalculation(g.EarnedCashFailed, g.TotalCashFailed);
   at(g.player, g.selected_player)->set_active(false);
+}
+
+void GeneralController::RecordLossReason(const std::string& why) {
+  const GeneralModel& g = general();
+  if (g.isLevelComplete || g.isGameOver || !lossReason_.empty()) return;
+  lossReason_ = why;
 }
 
 void GeneralController::GameOverDelay() {
@@ -339,6 +354,11 @@ void GeneralController::ActivateVehicle() {
   g.steerSaved = prefs().get_int(keys::kSteer);
   for (size_t i = 0; i < g.player.size(); ++i)
     g.player[i]->set_active(g.selected_player >= 0 && size_t(g.selected_player) == i);
+  // The on-screen steering follows the stored scheme (0 wheel, 1 arrows, 2 tilt); an unknown
+  // value shows the wheel.
+  const size_t scheme = g.steerSaved >= 0 && size_t(g.steerSaved) < g.GamePlaySteers.size() ? size_t(g.steerSaved) : 0;
+  for (size_t i = 0; i < g.GamePlaySteers.size(); ++i)
+    if (GameObject* set = g.GamePlaySteers[i].get()) set->set_active(i == scheme);
 }
 
 void GeneralController::PickItem() {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "kits/menukit/option_keys.h"
+
 namespace nr::game::keys {
 
 // Progress
@@ -27,15 +29,16 @@ inline constexpr const char* kSteer = "Steer";                        // int: 0 
 inline constexpr const char* kRateUs = "RateUs";                      // flag: agreed to rate the game
 inline constexpr const char* kConsent = "Consent";                    // flag: consent accepted
 
-// Graphics options (written by the options screen, read when the options component is created)
-inline constexpr const char* kUMPQuality = "UMPQuality";
-inline constexpr const char* kUMPAnisoStropic = "UMPAnisoStropic";
-inline constexpr const char* kUMPAntiAliasing = "UMPAntiAliasing";
-inline constexpr const char* kUMPBlendWeight = "UMPBlendWeight";
-inline constexpr const char* kUMPVSync = "UMPVSync";
-inline constexpr const char* kUMPVolumen = "UMPVolumen";
-inline constexpr const char* kUMPResolution = "UMPResolution";
-inline constexpr const char* kUMPFullScreen = "UMPFullScreen";
+// Graphics options (written by the menu kit's options screen, read when the options component
+// is created); the kit names them.
+inline constexpr const char* kUMPQuality = OptionKeys::quality;
+inline constexpr const char* kUMPAnisoStropic = OptionKeys::anisotropic;
+inline constexpr const char* kUMPAntiAliasing = OptionKeys::anti_aliasing;
+inline constexpr const char* kUMPBlendWeight = OptionKeys::blend_weight;
+inline constexpr const char* kUMPVSync = OptionKeys::vsync;
+inline constexpr const char* kUMPVolumen = OptionKeys::volume;
+inline constexpr const char* kUMPResolution = OptionKeys::resolution;
+inline constexpr const char* kUMPFullScreen = OptionKeys::full_screen;
 
 // Before the player first moves a slider, menus use this volume instead of the stored one.
 inline constexpr float kUntouchedVolume = 0.5f;

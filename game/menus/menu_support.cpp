@@ -1,10 +1,20 @@
 #include "game/menus/menu_support.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/log/log.h"
 #include "engine/prefs/preferences.h"
 #include "game/core/pref_keys.h"
+#include "game/menus/scene_controller.h"
 
 namespace nr::game {
+
+SceneController* run_navigator(const Component& screen, const char* step) {
+  SceneController* nav = SceneController::instance.get();
+  if (!nav) log::warn("{} ({}): {}: no SceneController in this run; nothing done", screen.object().path(), screen.type().name, step);
+  return nav;
+}
 
 Preferences& menu_prefs(const World& world) {
   auto* p = world.service<Preferences>();

@@ -7,10 +7,17 @@
 
 namespace nr {
 class AudioSource;
+class Component;
 class Preferences;
 }  // namespace nr
 
 namespace nr::game {
+
+class SceneController;
+
+// The run's navigator; null, with a warning naming `step` and the screen, when the screen was
+// opened without one (straight from the command line, in a test).
+SceneController* run_navigator(const Component& screen, const char* step);
 
 // The world's preferences store; a scene error when the program has none.
 Preferences& menu_prefs(const World& world);

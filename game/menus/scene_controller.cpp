@@ -16,6 +16,8 @@ void SceneController::reflect(TypeBuilder<SceneController>& t) {
   t.op("GotoScene", &S::GotoScene);
   t.op("GotoMainMenu", &S::GotoMainMenu);
   t.op("OpenWeaponSelectionScene", &S::OpenWeaponSelectionScene);
+  t.op("SetCurrentLevel", &S::SetCurrentLevel);
+  t.op("SetCurrentWeapon", &S::SetCurrentWeapon);
 }
 
 void SceneController::awake() { MakeSingleton(true, false); }

@@ -47,6 +47,9 @@ class SceneController : public Component {
   void GotoScene(int _SceneNumber);
   void GotoMainMenu();
   void OpenWeaponSelectionScene();
+  // Menu buttons choose the task-based level and the starting weapon through these.
+  void SetCurrentLevel(int level) { currentLevel = level; }
+  void SetCurrentWeapon(int weapon) { currentWeapon = weapon; }
 
  private:
   void LoadScene(int _SceneNumber);

@@ -9,7 +9,10 @@ NR_REGISTER_COMPONENT(CrashController)
 
 void CrashController::reflect(TypeBuilder<CrashController>& t) { t.op("Crash", &CrashController::Crash); }
 
-void CrashController::Crash() { start_sequence("Crash", Crashing()); }
+void CrashController::Crash() {
+  crashed_ = true;
+  start_sequence("Crash", Crashing());
+}
 
 Sequence CrashController::Crashing() {
   co_await wait_seconds(0.05);

@@ -23,11 +23,14 @@ class CrashController : public Component {
   NR_FIELD(bool, shouldDestroyGameObject, "the rest of the object is removed 1 s after the break") = true;
 
   void Crash();
+  // Crash() has been called: a wreck, which a reset does not put back on the road.
+  bool crashed() const { return crashed_; }
 
   static void reflect(TypeBuilder<CrashController>& t);
 
  private:
   Sequence Crashing();
+  bool crashed_ = false;
 };
 
 }  // namespace nr::game

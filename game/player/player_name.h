@@ -22,3 +22,14 @@ struct nr::EnumNames<nr::game::PlayerName> {
     return &n;
   }
 };
+
+namespace nr::game {
+
+// The name as scene data writes it ("Jeep1"), or "?" for a number outside the enum.
+inline const char* player_name_text(PlayerName p) {
+  for (const auto& [text, value] : *EnumNames<PlayerName>::names())
+    if (value == p) return text;
+  return "?";
+}
+
+}  // namespace nr::game

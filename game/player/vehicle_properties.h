@@ -1,4 +1,4 @@
-// VehicleProperties: one entry of the body roster; LevelCharacters names a body of a level.
+// VehicleProperties: one entry of the body roster of a task-based scene.
 #pragma once
 
 #include <vector>
@@ -8,21 +8,18 @@
 #include "engine/reflect/ref_codec.h"
 #include "game/player/player_name.h"
 
+namespace nr {
+class GameObject;
+}
+
 namespace nr::game {
 
 struct VehicleProperties {
   NR_RECORD(VehicleProperties)
-  NR_FIELD(PlayerName, m_playerName,
-           "which body: \"Jeep1\", \"Jeep2\", \"ParachuteSoldier\" or \"FPS\"") = PlayerName::none;
-  NR_FIELD(Ref<GameObject>, VehicleObject, "the body's object");
-  NR_FIELD(std::vector<Ref<GameObject>>, relatedUIs, "its controls, shown with it");
-  NR_FIELD(bool, isPressureBrake, "it has a pressure brake") = false;
-};
-
-struct LevelCharacters {
-  NR_RECORD(LevelCharacters)
-  NR_FIELD(PlayerName, m_playerName,
-           "which body: \"Jeep1\", \"Jeep2\", \"ParachuteSoldier\" or \"FPS\"") = PlayerName::none;
+  NR_FIELD(PlayerName, m_playerName, "the key of this body in the roster") = PlayerName::none;
+  NR_FIELD(Ref<GameObject>, VehicleObject, "the body: a jeep, the parachutist or the soldier on foot");
+  NR_FIELD(std::vector<Ref<GameObject>>, relatedUIs, "this body's controls, shown when it becomes current");
+  NR_FIELD(bool, isPressureBrake, "this body plays the pressure-brake sound") = false;
 };
 
 }  // namespace nr::game

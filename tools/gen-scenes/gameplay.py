@@ -45,6 +45,9 @@ UI_LIGHT = "#e0e1dd"
 UI_DIM = "#778da9"
 UI_SHADE = "#000000b0"
 UI_RED = "#b23a3a"
+# The banner ad's strip along the bottom edge (50 px at 1280 x 720) and a margin: nothing the
+# player taps or reads sits in it.
+BANNER_STRIP = 64
 
 # ---------------------------------------------------------------------------------- helpers
 
@@ -336,18 +339,80 @@ def town():
             parts.append(windows(name, (x, z), size))
     parts += [mall(), motel_room(), farm(), river(), woods(), street_lights()]
     parts.append(solid("RadioTower", (-250, 30, 262), (3, 60, 3), "#6a6a6a"))
+    parts.append(town_edge())
     return obj("Town", children=parts)
+
+
+# The town's edge: a wall all round the ground, so that no car or soldier leaves the map.
+EDGE = 318
+EDGE_HEIGHT = 4
+
+
+def town_edge():
+    walls = []
+    for name, pos, size in (("North", (0, EDGE), (2 * EDGE + 2, 2)), ("South", (0, -EDGE), (2 * EDGE + 2, 2)),
+                            ("East", (EDGE, 0), (2, 2 * EDGE + 2)), ("West", (-EDGE, 0), (2, 2 * EDGE + 2))):
+        walls.append(solid("Wall" + name, (pos[0], EDGE_HEIGHT / 2, pos[1]), (size[0], EDGE_HEIGHT, size[1]),
+                           "#3a3530"))
+    return obj("Edge", children=walls)
+
+
+# Where a stuck car is put back: points along the middle of every road, turned along it, kept out
+# of every trigger volume of every level (a reset never completes or fails anything).
+RESET_SPACING = 20
+RESET_CLEARANCE = 4  # metres kept between a point and any trigger volume (half a car and more)
+
+
+def trigger_volumes(o, at=(0, 0, 0), out=None):
+    """Every trigger box of an object tree: (centre, size) in world units (no trigger is turned)."""
+    out = [] if out is None else out
+    p = o.get("position", [0, 0, 0])
+    here = (at[0] + p[0], at[1] + p[1], at[2] + p[2])
+    for c in o.get("components", []):
+        f = c.get("fields", {})
+        if c["type"] == "BoxCollider" and f.get("is_trigger"):
+            cen = f.get("center", [0, 0, 0])
+            out.append(((here[0] + cen[0], here[1] + cen[1], here[2] + cen[2]), f["size"]))
+    for k in o.get("children", []):
+        trigger_volumes(k, here, out)
+    return out
+
+
+def reset_points(levels_obj):
+    volumes = trigger_volumes(levels_obj)
+
+    def clear(x, z):
+        for (cx, _, cz), (w, _, d) in volumes:
+            if abs(x - cx) < w / 2 + RESET_CLEARANCE and abs(z - cz) < d / 2 + RESET_CLEARANCE:
+                return False
+        return True
+
+    points = []
+    for name, (cx, cz), (w, d) in ROADS:
+        if name == "FerryDeck":
+            continue  # the ferry's deck is part of a level's crossing
+        along_x = w >= d
+        length = w if along_x else d
+        n = max(1, int(length // RESET_SPACING))
+        for i in range(n + 1):
+            t = -length / 2 + 4 + (length - 8) * i / max(n, 1)
+            x, z = (cx + t, cz) if along_x else (cx, cz + t)
+            if clear(x, z):
+                points.append(obj(f"{name}{i}", (x, CAR_Y, z), rot=(0, 90 if along_x else 0, 0)))
+    return obj("ResetPoints", children=points)
 
 
 # ---------------------------------------------------------------------------------- the cars
 
 # The garage's five cars (LEVELS.md): name, colour, top speed (km/h), acceleration, mass, grip.
+# In the garage's price order (tools/gen-scenes/menus.py): each dearer car is faster, picks up
+# quicker and grips at least as well.
 CARS = [
     ("Rustbucket Hatch", "#8c6d46", 100, 5.5, 1100, 1.3),
-    ("Night Courier", "#2f6fb0", 130, 7.0, 950, 1.3),
-    ("Ridge Pickup", "#5c7a3a", 115, 6.0, 1700, 1.4),
-    ("Iron Van", "#6b6b6b", 100, 5.0, 2200, 1.3),
-    ("Vulture GT", "#b02f2f", 170, 9.0, 1200, 1.2),
+    ("Night Courier", "#2f6fb0", 115, 6.5, 1050, 1.3),
+    ("Ridge Pickup", "#5c7a3a", 130, 7.0, 1500, 1.35),
+    ("Iron Van", "#6b6b6b", 145, 8.0, 1700, 1.4),
+    ("Vulture GT", "#b02f2f", 170, 9.0, 1200, 1.45),
 ]
 CAR_SIZE = (2, 0.8, 4.2)
 CAR_Y = 1.0
@@ -989,19 +1054,69 @@ def medal_row(name, layout, size=44):
         for i in range(3)])
 
 
+DRIVING = CONTROLS + "/DrivingControls"
+STEERS = DRIVING + "/Steers"
+FOOT = CONTROLS + "/FootControls"
+GUIDE = CONTROLS + "/Guide"
+MINIMAP = CONTROLS + "/Minimap"
+STEER_SCHEMES = ["Wheel", "Arrows", "Tilt"]  # by the stored "Steer": 0 wheel, 1 arrows, 2 tilt
+
+
+def hold(name, label, layout, control, color=UI_BUTTON, sprite="ui/panel", size=26, active=True, children=()):
+    """An on-screen button that holds a named control while a finger is on it."""
+    kids = [text("Label", label, size, stretch())] if label else []
+    return obj(name, active=active, comps=[layout, comp("Image", sprite=sprite, color=color),
+                                           comp("HoldControl", control=control)], children=kids + list(children))
+
+
+def steering_schemes():
+    """One steering set per scheme (GeneralModel.GamePlaySteers), bottom left; ActivateVehicle
+    shows the stored one."""
+    wheel = obj("Wheel", comps=[box_at(165, 200, 240, 240, anchor=(0, 0)),
+                                comp("Image", sprite="ui/ring", color="#c8ccd4d0"),
+                                comp("SteeringWheel", rim=STEERS + "/Wheel/Spoke")], children=[
+        image("Spoke", rect((0.06, 0.45), (0.94, 0.55)), "#c8ccd4d0", raycast=False),
+        image("Hub", box_at(0, 0, 56, 56), UI_ACCENT, sprite="ui/dot", raycast=False),
+    ])
+    arrows = obj("Arrows", active=False, comps=[stretch(), comp(
+        "SteerArrows", left=STEERS + "/Arrows/Left", right=STEERS + "/Arrows/Right")], children=[
+        image("Left", box_at(85, 170, 130, 150, anchor=(0, 0)), UI_LIGHT, sprite="ui/arrow_left"),
+        image("Right", box_at(220, 170, 130, 150, anchor=(0, 0)), UI_LIGHT, sprite="ui/arrow"),
+    ])
+    tilt = obj("Tilt", active=False, comps=[stretch(), comp("TiltSteer", indicator=STEERS + "/Tilt/Phone")], children=[
+        image("Phone", box_at(165, 190, 200, 100, anchor=(0, 0)), "#c8ccd4a0", sprite="ui/panel", raycast=False,
+              children=[image("Screen", rect((0.08, 0.14), (0.92, 0.86)), "#24405ee0", raycast=False)]),
+        text("Label", "Tilt to steer", 22, box_at(165, 110, 260, 30, anchor=(0, 0)), color=UI_DIM),
+    ])
+    return obj("Steers", comps=[stretch()], children=[wheel, arrows, tilt])
+
+
 def controls_panel():
-    driving = obj("DrivingControls", comps=[stretch(), comp("DrivingControls")], children=[
-        button("CameraButton", "View", box_at(-80, 80, 120, 70, anchor=(1, 0)),
-               [handler(HUB + "/Controller/Camera", "CameraController", "changeCameraAngle"), CLICK]),
-        text("Keys", "W / S: gas and brake    A / D: steer", 20, box_at(0, 30, 700, 30, anchor=(0.5, 0)),
-             color=UI_DIM),
+    driving = obj("DrivingControls", comps=[stretch(), comp("DrivingControls"), comp(
+        "VehicleReset", resetPoints="ResetPoints", button=DRIVING + "/ResetButton")], children=[
+        button("CameraButton", "View", box_at(-170, -60, 110, 64, anchor=(1, 1)),
+               [handler(HUB + "/Controller/Camera", "CameraController", "changeCameraAngle"), CLICK], size=24),
+        steering_schemes(),
+        hold("Gas", "GAS", box_at(-85, 200, 120, 210, anchor=(1, 0)), "Throttle", color="#3a7d44"),
+        hold("Brake", "BRAKE", box_at(-220, 165, 120, 140, anchor=(1, 0)), "Brake", color=UI_RED, size=22),
+        hold("ResetButton", "Reset (R)", box_at(0, -110, 240, 70), "Reset", color=UI_ACCENT, active=False),
+        text("Keys", "W / S: gas and brake    A / D: steer    R: reset when stuck", 20,
+             box_at(0, BANNER_STRIP + 20, 700, 30, anchor=(0.5, 0)), color=UI_DIM),
     ])
     on_foot = obj("FootControls", active=False, comps=[
         stretch(), comp("WalkingControls", body=BODY, view=FPS_CAMERA)], children=[
-        button("FireButton", "Fire", box_at(-90, 200, 130, 130, anchor=(1, 0)), [CLICK], sprite="ui/round",
-               color=UI_RED, active=False),
-        text("Keys", "W / S: walk    A / D: step aside    drag: look    Shift: run", 20,
-             box_at(0, 30, 800, 30, anchor=(0.5, 0)), color=UI_DIM),
+        obj("MoveStick", comps=[box_at(165, 200, 220, 220, anchor=(0, 0)), comp("Image", sprite="ui/round",
+                                                                                   color="#c8ccd440"),
+                                comp("MoveStick", knob=FOOT + "/MoveStick/Knob")], children=[
+            image("Knob", box_at(0, 0, 90, 90), "#e0e1ddc0", sprite="ui/knob", raycast=False)]),
+        hold("JumpButton", "Jump", box_at(-110, 170, 130, 130, anchor=(1, 0)), "Jump", sprite="ui/round"),
+        hold("CrouchButton", "Crouch", box_at(-255, 130, 110, 110, anchor=(1, 0)), "Crouch", sprite="ui/round",
+             size=22),
+        hold("FireButton", "Fire", box_at(-120, 330, 130, 130, anchor=(1, 0)), "Fire", sprite="ui/round",
+             color=UI_RED, active=False, children=[
+                 hold("ReloadButton", "Reload", box_at(-145, -10, 100, 100), "Reload", sprite="ui/round", size=20)]),
+        text("Keys", "W / S: walk    A / D: step aside    Q / E or drag: turn    Shift: run", 20,
+             box_at(0, BANNER_STRIP + 20, 640, 30, anchor=(0.5, 0)), color=UI_DIM),
     ])
     enemy_cams = obj("EnemyCameras", active=False, comps=[box_at(130, -200, 220, 150, anchor=(0, 1))], children=[
         image(f"{n}Cam", stretch(), c, sprite="ui/panel", active=False, children=[
@@ -1017,18 +1132,70 @@ def controls_panel():
         text("TimerText", "00:00", 40, box_at(0, -40, 200, 56, anchor=(0.5, 1))),
         medal_row("Medals", box_at(0, -95, 200, 44, anchor=(0.5, 1)), size=34),
         text("ObjectiveLine", "", 26, box_at(0, -140, 900, 36, anchor=(0.5, 1)), color=UI_ACCENT),
-        text("Cash", "0", 26, box_at(110, -40, 200, 36, anchor=(0, 1)), align="MiddleLeft"),
-        text("TotalCash", "0", 20, box_at(110, -76, 200, 30, anchor=(0, 1)), color=UI_DIM, align="MiddleLeft"),
+        # What this level has paid so far, and the cash in the bank; the controller fills both.
+        image("CashIcon", box_at(30, -40, 26, 26, anchor=(0, 1)), UI_ACCENT, sprite="ui/coin_round", raycast=False),
+        text("CashLabel", "Earned", 18, box_at(90, -40, 90, 30, anchor=(0, 1)), color=UI_DIM, align="MiddleLeft"),
+        text("Cash", "0", 26, box_at(230, -40, 180, 36, anchor=(0, 1)), color=UI_ACCENT, align="MiddleLeft"),
+        image("TotalCashIcon", box_at(30, -76, 22, 22, anchor=(0, 1)), UI_DIM, sprite="ui/bank_round", raycast=False),
+        text("TotalCashLabel", "Cash", 18, box_at(90, -76, 90, 30, anchor=(0, 1)), color=UI_DIM, align="MiddleLeft"),
+        text("TotalCash", "0", 20, box_at(230, -76, 180, 30, anchor=(0, 1)), align="MiddleLeft"),
         btn_event("Pause", "", box_at(-60, -60, 80, 80, anchor=(1, 1)), sprite="ui/pause"),
-        driving, on_foot, enemy_cams,
-        button("PickButton", "Pick up", box_at(-240, 120, 200, 80, anchor=(1, 0)),
+        driving, on_foot, enemy_cams, guide(), minimap(),
+        button("PickButton", "Pick up", box_at(0, 200, 200, 80, anchor=(0.5, 0)),
                [handler(GC, "GeneralController", "PickItem"), CLICK], color=UI_ACCENT, label_color=UI_NIGHT,
                active=False),
-        button("OpenButton", "Open", box_at(-240, 220, 200, 80, anchor=(1, 0)),
+        button("OpenButton", "Open", box_at(0, 290, 200, 80, anchor=(0.5, 0)),
                [handler(GC, "GeneralController", "OpenIt"), CLICK], color=UI_ACCENT, label_color=UI_NIGHT,
                active=False),
         obj("Ambience", comps=[comp("StartEvents", onStart=[handler(SOUND, "SoundController", "OtherSource1")])]),
+        # The first time the controls show (the opening has put the player in the chosen car):
+        # only that car stays out, and the stored steering scheme's controls come up.
+        obj("FirstDrive", comps=[comp("StartEvents", onStart=[handler(GC, "GeneralController", "ActivateVehicle")])]),
     ])
+
+
+def guide():
+    """The arrow to the current destination and the distance left, at the top of the screen."""
+    return obj("Guide", comps=[box_at(0, -205, 230, 64, anchor=(0.5, 1)), comp("Image", sprite="ui/panel",
+                                                                            color="#0d1b2ab0", raycastTarget=False),
+                               comp("DestinationGuide", arrow=GUIDE + "/Arrow", distanceText=GUIDE + "/Distance")],
+               children=[image("Arrow", box_at(-70, 0, 48, 48), MARKER[:7], sprite="ui/arrow", raycast=False),
+                         text("Distance", "", 28, box_at(35, 0, 140, 40), align="MiddleLeft")])
+
+
+MAP_SIZE = 200  # canvas units of the minimap's side
+MAP_SPAN = 640  # metres it shows: the whole town
+
+
+def map_patches():
+    """The minimap's drawing of the town: the river and the roads, north up."""
+    k = MAP_SIZE / MAP_SPAN
+
+    def patch(name, center, size, color):
+        return image(name, box_at(center[0] * k, center[1] * k, max(size[0] * k, 2), max(size[1] * k, 2)), color,
+                     raycast=False)
+    return [patch("River", (0, -150), (640, 40), "#1d4a6ad0")] + [patch(n, c, sz, "#8a9099e0") for n, c, sz in ROADS]
+
+
+def map_dot(name, size, color, sprite="ui/dot"):
+    return image(name, box_at(0, 0, size, size), color, sprite=sprite, raycast=False, active=False)
+
+
+def minimap():
+    """A north-up map of the town in the top-right corner: roads, river, the player, the
+    destination and the enemies that roam."""
+    parts = map_patches()
+    dot = map_dot
+    parts += [dot("Destination", 18, MARKER[:7])]
+    parts += [dot(e[0], 11, c) for e, c in zip(ENEMY_KINDS, ("#ff3030", "#c08040", "#ffffff"))]
+    parts += [dot("Player", 24, UI_ACCENT, sprite="ui/arrow")]
+    return obj("Minimap", comps=[box_at(-20 - MAP_SIZE / 2, -130 - MAP_SIZE / 2, MAP_SIZE, MAP_SIZE, anchor=(1, 1)),
+                                 comp("Image", sprite="ui/panel", color="#0d1b2ac0", raycastTarget=False),
+                                 comp("Minimap", center=[0, 0, 0], size=MAP_SPAN, guide=GUIDE,
+                                      playerDot=MINIMAP + "/Player", destinationDot=MINIMAP + "/Destination",
+                                      enemies=[ENEMIES + "/" + e[0] for e in ENEMY_KINDS],
+                                      enemyDots=[MINIMAP + "/" + e[0] for e in ENEMY_KINDS])],
+               children=parts)
 
 
 def slider(path, name, layout, on_change):
@@ -1077,10 +1244,15 @@ def panels():
         ])])
     failed = obj("LevelFailed", active=False, comps=[stretch()], children=[
         image("Backdrop", stretch(), "#2a0b0bd0"), window("LEVEL FAILED", [
-            text("EarnedLabel", "Earned", 24, box_at(-120, 60, 200, 36), color=UI_DIM),
-            text("Earned", "0", 30, box_at(100, 60, 240, 40)),
-            text("TotalLabel", "Total cash", 24, box_at(-120, 15, 200, 36), color=UI_DIM),
-            text("Total", "0", 30, box_at(100, 15, 240, 40)),
+            # What ended the level, written by the level flow from the reason its loser gave.
+            text("Reason", "", 34, box_at(0, 110, 700, 50), color=UI_LIGHT, active=False),
+            # Shown only when a loss pays cash.
+            obj("CashLines", active=False, comps=[stretch()], children=[
+                text("EarnedLabel", "Earned", 24, box_at(-120, 50, 200, 36), color=UI_DIM),
+                text("Earned", "0", 30, box_at(100, 50, 240, 40)),
+                text("TotalLabel", "Total cash", 24, box_at(-120, 5, 200, 36), color=UI_DIM),
+                text("Total", "0", 30, box_at(100, 5, 240, 40)),
+            ]),
             text("Extra", "", 24, box_at(0, -40, 700, 36), color=UI_DIM, active=False),
             btn_event("Home", "Home", box_at(-140, 70, 220, 70, anchor=(0.5, 0))),
             btn_event("Restart", "Restart", box_at(140, 70, 220, 70, anchor=(0.5, 0)), color=UI_ACCENT,
@@ -1089,6 +1261,7 @@ def panels():
     reward = PANELS + "/TimeUp/Window/RewardVideoPanel"
     time_up = obj("TimeUp", active=False, comps=[stretch()], children=[
         image("Backdrop", stretch(), UI_SHADE), window("TIME'S UP", [
+            text("Reason", "The clock ran out before you got there.", 30, box_at(0, 125, 700, 44)),
             text("EarnedCash", "", 24, box_at(-120, 120, 200, 36), color=UI_DIM),
             text("TotalCash", "", 24, box_at(120, 120, 200, 36), color=UI_DIM),
             image("RewardVideoPanel", box_at(0, 10, 620, 170), "#24405ee0", sprite="ui/panel", active=False, children=[
@@ -1110,7 +1283,7 @@ def panels():
     cut = obj("CutScene", active=False, comps=[stretch()], children=[
         image("TopBar", rect((0, 0.88), (1, 1)), "#000000ff", raycast=False),
         image("BottomBar", rect((0, 0), (1, 0.12)), "#000000ff", raycast=False),
-        button("Skip", "Skip", box_at(-90, 45, 140, 56, anchor=(1, 0)), [handler(GC, "GeneralController",
+        button("Skip", "Skip", box_at(-90, BANNER_STRIP + 40, 140, 56, anchor=(1, 0)), [handler(GC, "GeneralController",
                                                                                 "StopEffect"), CLICK],
                size=24, active=False),
     ])
@@ -1123,7 +1296,7 @@ def panels():
         image("Backdrop", stretch(), "#05101ce8"),
         image("Window", box_at(0, 0, 1000, 600), UI_PANEL, sprite="ui/panel", children=[
             text("Mission", "", 52, box_at(0, -55, 900, 70, anchor=(0.5, 1)), color=UI_ACCENT),
-            text("Story", "", 26, box_at(0, 150, 900, 80)),
+            text("Story", "", 26, box_at(0, 150, 960, 80)),
             text("Line1", "", 28, box_at(0, 80, 900, 40)),
             text("Line2", "", 28, box_at(0, 35, 900, 40)),
             text("Bullet1", "", 22, box_at(0, -25, 900, 32), color=UI_DIM),
@@ -1141,13 +1314,19 @@ PANEL_NAMES = ["Controls", "PausePanel", "LevelComplete", "LevelFailed", "TimeUp
 
 
 def canvas():
-    rate = obj("RateUs", active=False, comps=[box_at(0, 0, 700, 300)], children=[
-        image("Window", stretch(), "#24405ef0", sprite="ui/panel", children=[
+    # A dialog of its own over the win panel: the panel dims behind it and takes no tap until the
+    # player answers, and the panel's figures do not show through the words.
+    rate = obj("RateUs", active=False, comps=[stretch()], children=[
+        image("Backdrop", stretch(), UI_SHADE),
+        image("Window", box_at(0, 0, 700, 300), "#24405e", sprite="ui/panel", children=[
             text("Title", "Enjoying Nightrun?", 36, box_at(0, -45, 600, 50, anchor=(0.5, 1)), color=UI_ACCENT),
             text("Body", "A rating helps the night shift.", 24, box_at(0, 20, 600, 40)),
             btn_event("LikeIt", "Love it", box_at(-220, 60, 180, 64, anchor=(0.5, 0))),
-            btn_event("RateUs", "Rate us", box_at(0, 60, 180, 64, anchor=(0.5, 0)), color=UI_ACCENT,
-                      label_color=UI_NIGHT),
+            # Off to the store's page, and the dialog goes with it: the win panel is there on return.
+            button("RateUs", "Rate us", box_at(0, 60, 180, 64, anchor=(0.5, 0)),
+                   [handler(GC, "GeneralController", "btnEvents", "RateUs"),
+                    handler(GC, "GeneralController", "btnEvents", "Dismiss"), CLICK],
+                   color=UI_ACCENT, label_color=UI_NIGHT),
             btn_event("Dismiss", "Later", box_at(220, 60, 180, 64, anchor=(0.5, 0))),
         ])])
     captions = obj("Captions", comps=[stretch()], children=[
@@ -1194,11 +1373,14 @@ def hub():
         panels=[PANELS + "/" + n for n in PANEL_NAMES],
         RateUsDialogue=CANVAS + "/RateUs",
         player=[f"Vehicles/Car{i}" for i in range(len(CARS))],
+        GamePlaySteers=[STEERS + "/" + n for n in STEER_SCHEMES],
         timer=CONTROLS + "/Timer",
         TotalCashComplete=PANELS + "/LevelComplete/Window/Total",
         EarnedCashComplete=PANELS + "/LevelComplete/Window/Earned",
-        TotalCashFailed=PANELS + "/LevelFailed/Window/Total",
-        EarnedCashFailed=PANELS + "/LevelFailed/Window/Earned",
+        TotalCashFailed=PANELS + "/LevelFailed/Window/CashLines/Total",
+        EarnedCashFailed=PANELS + "/LevelFailed/Window/CashLines/Earned",
+        FailedReasonText=PANELS + "/LevelFailed/Window/Reason",
+        FailedCashLines=PANELS + "/LevelFailed/Window/CashLines",
         TotalCashTimeUp=PANELS + "/TimeUp/Window/TotalCash",
         EarnedCashTimeUp=PANELS + "/TimeUp/Window/EarnedCash",
         isCalculateAwardOnFailed=False,
@@ -1277,12 +1459,15 @@ def scene():
             obj("ThirdPersonCam", (0, 70, -60), rot=(50, 0, 0), comps=[
                 comp("Camera", field_of_view=60, far_clip=400, depth=-10, background=SKY)]),
             town(),
+            reset_points(LEVELS_OBJ),
             vehicles(),
             soldier(),
             enemies(),
             death_scenes(),
             LEVELS_OBJ,
             hub(),
+            # The player's graphics options, applied as the scene starts.
+            obj("SceneOptions", comps=[comp("UMP_SceneOptions")]),
         ],
     }
 

@@ -11,6 +11,7 @@
 #include "engine/device/text_atlas.h"
 #include "engine/device/ui_geometry.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 
 namespace nr::test {
 namespace {
@@ -210,6 +211,38 @@ TEST_F(DeviceFixture, FilledImagesCoverTheirFractionAndPanelsKeepTheirCorners) {
   g.clear();
   g.add_image(image, {0, 0, 40, 40}, 1);
   EXPECT_EQ(g.batches()[0].texture, UiGeometry::kSprites + int(SpriteShape::disc));
+}
+
+TEST_F(DeviceFixture, ATurnedWidgetTurnsItsTrianglesAboutItsPivot) {
+  GameObject& o = world.create_object("Arrow");
+  auto& rt = o.add_component<RectTransform>();
+  Image& image = o.add_component<Image>();
+  UiGeometry g(nullptr);
+  const Rect r{100, 100, 300, 200};  // 200 x 100, its centre at (200, 150)
+  struct Case {
+    float degrees;
+    Vec2 pivot;
+    Vec2 top_left;  // where the rectangle's top-left corner goes
+  } cases[] = {
+      {0, {0.5f, 0.5f}, {100, 100}},
+      {90, {0.5f, 0.5f}, {150, 250}},   // counter-clockwise on screen: the top-left comes down left
+      {-90, {0.5f, 0.5f}, {250, 50}},
+      {180, {0.5f, 0.5f}, {300, 200}},
+      {90, {0, 0}, {0, 200}},           // about the lower-left corner (100, 200)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    rt.set_pivot(c.pivot);
+    rt.set_rotation(c.degrees);
+    g.clear();
+    g.add({&image, r, 1, nullptr});
+    ASSERT_EQ(g.vertices().size(), 6u);
+    EXPECT_NEAR(g.vertices()[0].x, c.top_left.x, 1e-3f);
+    EXPECT_NEAR(g.vertices()[0].y, c.top_left.y, 1e-3f);
+    EXPECT_NEAR(covered(g), r.width() * r.height(), 1) << "turned, not stretched";
+  }
+  rt.set_rotation(std::nanf(""));
+  EXPECT_EQ(rt.rotation(), 0) << "a rotation that is not a number turns nothing";
 }
 
 TEST_F(DeviceFixture, CollectorKeepsWhatTheCameraCanSeeInDrawingOrder) {

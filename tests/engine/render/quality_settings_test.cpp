@@ -36,6 +36,24 @@ TEST(QualitySettings, ChoosingALevelResetsTheDetailsWhichCanThenBeSetOneByOne) {
   EXPECT_EQ(q.skin_weights(), SkinWeights::two_bones) << "the level's own value replaces the detail set before";
 }
 
+TEST(QualitySettings, HigherLevelsSeeFurtherAndDrawMoreAndTheFogHidesWhereDrawingStops) {
+  QualitySettings q;
+  const auto& levels = q.levels();
+  EXPECT_FLOAT_EQ(levels[size_t(QualitySettings::kDefaultLevel)].fog_distance, 120) << "the night of the level brief";
+  for (size_t i = 0; i < levels.size(); ++i) {
+    EXPECT_LE(levels[i].fog_distance, levels[i].draw_distance) << levels[i].name;
+    if (i == 0) continue;
+    EXPECT_GT(levels[i].fog_distance, levels[i - 1].fog_distance) << levels[i].name;
+    EXPECT_GT(levels[i].draw_distance, levels[i - 1].draw_distance) << levels[i].name;
+    EXPECT_GT(levels[i].particle_count, levels[i - 1].particle_count) << levels[i].name;
+  }
+  q.set_quality_level(0);
+  EXPECT_FLOAT_EQ(q.fog_distance(), levels[0].fog_distance);
+  EXPECT_FLOAT_EQ(q.draw_distance(), levels[0].draw_distance);
+  EXPECT_EQ(q.particle_count(), levels[0].particle_count);
+  EXPECT_FALSE(q.shadows());
+}
+
 TEST(QualitySettings, ValuesOutsideWhatASettingTakesChangeNothing) {
   QualitySettings q;
   q.set_anti_aliasing(4);

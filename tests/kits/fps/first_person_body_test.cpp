@@ -12,6 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_loader.h"
+#include "slab.h"
 
 namespace nr::test {
 namespace {
@@ -25,11 +26,7 @@ class Walking : public ::testing::Test {
     return o;
   }
   GameObject& slab(const std::string& name, Vec3 pos, Vec3 size, Quat rot = {}) {
-    GameObject& g = world.create_object(name);
-    g.transform().set_rotation(rot);
-    g.transform().set_position(pos);
-    g.add_component<BoxCollider>().set_size(size);
-    return g;
+    return test::slab(world, name, pos, size, rot);
   }
   FirstPersonBody& walker(Vec3 at) {
     GameObject& p = world.create_object("Player");

@@ -14,18 +14,7 @@
 namespace nr::game::test {
 namespace {
 
-class GameplayWindowMenu : public WindowScene {
- protected:
-  void SetUp() override {
-    // A refused port answers at once, so the ad start-up settles within the first frames.
-    ConfigurationHandler::server_address = "http://127.0.0.1:9";
-    WindowScene::SetUp();
-  }
-  void TearDown() override {
-    WindowScene::TearDown();
-    ConfigurationHandler::server_address.clear();
-  }
-};
+using GameplayWindowMenu = MenuWindowScene;
 
 TEST_F(GameplayWindowMenu, DrawsThePlayButtonTapsItAndDragsTheSoundSlider) {
   prefs->set_int(keys::kConsent, 1);  // consent given before: the menu opens directly

@@ -1,5 +1,6 @@
 // The gameplay fixture with a hidden window on SDL's offscreen video driver (no display needed):
 // open() makes the window over the running world, draw() draws and captures one frame.
+// MenuWindowScene keeps the menus' ad start-up off the network.
 #pragma once
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "engine/device/device_runner.h"
+#include "game/services/configuration_handler.h"
 #include "gameplay_fixture.h"
 
 namespace nr::game::test {
@@ -38,6 +40,20 @@ class WindowScene : public GameplayScene {
     return runner->captured();
   }
   std::unique_ptr<DeviceRunner> runner;
+};
+
+// The same for the menus: the ad configuration asks a refused port, which answers at once, so
+// the ad start-up settles within the first frames.
+class MenuWindowScene : public WindowScene {
+ protected:
+  void SetUp() override {
+    ConfigurationHandler::server_address = "http://127.0.0.1:9";
+    WindowScene::SetUp();
+  }
+  void TearDown() override {
+    WindowScene::TearDown();
+    ConfigurationHandler::server_address.clear();
+  }
 };
 
 }  // namespace nr::game::test
