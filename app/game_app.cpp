@@ -64,7 +64,9 @@ bool GameApp::start() {
     log::error("the build has no scenes: nothing to play");
     return false;
   }
-  return world_->scenes().load_now(first);
+  if (!world_->scenes().load_now(first)) return false;
+  for (const std::string& control : options_.hold) world_->service<Input>()->set_control(control, 1);
+  return true;
 }
 
 int GameApp::run_script(const std::string& path) {

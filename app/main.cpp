@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   cli.add_option("--config-url", o.config_url, "base address of the ad configuration server");
   cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame at --at seconds and exit");
   cli.add_option("--at", o.screenshot_at, "game time of the screenshot");
+  cli.add_option("--hold", o.hold, "hold a control from the start (\"Fire\", \"Throttle\", ...): to see it in use");
   cli.add_flag("--quiet", o.quiet, "no log on stderr");
   cli.add_flag("--fps", o.fps, "show the frames-per-second readout from the start (F3 toggles it)");
   cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen (F11 or Alt+Enter toggles it)");

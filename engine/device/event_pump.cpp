@@ -188,6 +188,9 @@ void EventPump::poll(int wait_ms) {
           if (input_ && !mouse_finger_) input_->touch_begin(Input::kMouseTouch, float(e.button.x), float(e.button.y));
           mouse_finger_ = true;
         }
+        // The right button is a key to the controls (aiming down the sights).
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT && input_)
+          input_->press_key("Mouse Right");
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -195,6 +198,8 @@ void EventPump::poll(int wait_ms) {
           if (input_ && mouse_finger_) input_->touch_end(Input::kMouseTouch, float(e.button.x), float(e.button.y));
           mouse_finger_ = false;
         }
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT && input_)
+          input_->release_key("Mouse Right");
         break;
       // The phone's accelerometer: the sideways tilt in g, as the "Tilt" control (landscape,
       // held with the top of the phone to the left; tilting the right side down reads positive).

@@ -459,14 +459,15 @@ def vehicles():
 SOLDIER = "Soldier"
 BODY = SOLDIER + "/Body"
 FPS_CAMERA = BODY + "/FPSCamera"
-WEAPONS = FPS_CAMERA + "/Weapons"
+WEAPONS = FPS_CAMERA + "/Shake/Weapons"
+# The ten levels' slot order (level 9 draws slot 3, the rifle); the weapons are the shared
+# templates of tools/gen-scenes/weapons.py.
 WEAPON_SLOTS = ["Pistol", "Knife", "Shotgun", "Rifle"]
+WEAPON_HUD = SOLDIER + "/WeaponHud"
 
 
 def soldier():
-    slots = []
-    for i, w in enumerate(WEAPON_SLOTS):
-        slots.append(obj(w, (0.3, -0.3, 0.8), [mesh((0.08, 0.1, 0.25 + 0.12 * i), "#2a2a2a")], active=(i == 0)))
+    import weapons  # the weapon templates' generator; it takes its helpers from here
     return obj(SOLDIER, (0, 0, -292), active=False, children=[
         obj("Body", (0, 1, 0), tag="Player", layer=11, comps=[
             mesh((0.7, 1.8, 0.7), "#4d5a32", "capsule"),
@@ -475,18 +476,17 @@ def soldier():
             comp("FirstPersonBody"),
             comp("FPSRigidBodyWalker", leanObj=BODY + "/Lean"),
             comp("FPSPlayer", PlayerWeaponsComponent=WEAPONS, CameraControlComponent=FPS_CAMERA),
+            comp("InputControl"),
+            comp("Ironsights"),
             comp("WeaponEffects", tracer=BODY + "/Tracer"),
             comp("PickAbleObjectsPicker"),
         ], children=[
             obj("Lean", (0, 0.6, 0), layer=20, comps=[comp("SphereCollider", radius=0.25), comp("LeanColliderDamage")]),
-            obj("Tracer", active=False, comps=[mesh((0.05, 0.05, 1.5), "#ffe08a")]),
-            obj("FPSCamera", (0, 0.7, 0), comps=[
-                comp("Camera", field_of_view=65, near_clip=0.1, far_clip=300, background=SKY),
-                comp("CameraControl", playerObj=BODY, weaponObj=WEAPONS),
-            ], children=[obj("Weapons", comps=[comp("PlayerWeapons", weaponOrder=[WEAPONS + "/" + w for w in
-                                                                                  WEAPON_SLOTS])],
-                             children=slots)]),
+            weapons.tracer(),
+            weapons.holder(WEAPONS, BODY, FPS_CAMERA, WEAPON_SLOTS, hud=WEAPON_HUD + "/Ammo"),
         ]),
+        weapons.ammo_hud(),
+        weapons.effect_pools(SOLDIER + "/EffectPools"),
     ])
 
 
