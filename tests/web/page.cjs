@@ -114,7 +114,7 @@ function game(page) {
     async start_level(at_garage = async () => {}) {
       await g.tap("Menu/Panels/Main/Play");
       await g.scene_is("MissionSelection");
-      await g.tap("Missions/Levels");
+      await g.tap("Missions/Tiles/Levels");
       await g.scene_is("LevelSelection");
       await g.tap("LevelMap/Play");
       await g.scene_is("VehicleSelection");
@@ -122,7 +122,11 @@ function game(page) {
       await g.tap("Garage/Play");
       await g.scene_is("GamePlay", 60);
       await g.tap("Hub/Canvas/Panels/Objective/Window/Ok");
-      await g.shown("Hub/Canvas/Panels/Controls", 30);
+      await g.until("the level's controls", async () => {
+        await g.close_ads();
+        const w = await g.widget("Hub/Canvas/Panels/Controls");
+        return w && w.active;
+      }, 90);
     },
   };
   return g;
