@@ -1,3 +1,4 @@
+// GameApp: builds the world of one run and wires its services.
 #include "app/game_app.h"
 
 #include <fstream>

@@ -11,7 +11,7 @@
 //
 // Every call into a component runs inside guarded(): a SceneError (an empty reference, an index
 // out of range) or any other exception ends that call, is logged once with the object path,
-// component, step and the empty reference fields, and the frame goes on.
+// component, step and the field whose reference or index failed, and the frame goes on.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// JsonValue: parsing (through nlohmann-json, kept out of the headers), access and writing.
 #include "engine/json/json_value.h"
 
 #include <nlohmann/json.hpp>

@@ -23,10 +23,17 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/prefs/sqlite_database.h"
 
 namespace nr {
+
+Preferences& Preferences::of(const World& world) {
+  auto* p = world.service<Preferences>();
+  if (!p) throw_scene_error("the game has no preferences store");
+  return *p;
+}
 
 namespace fs = std::filesystem;
 

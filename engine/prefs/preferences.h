@@ -44,6 +44,8 @@ class Preferences final : public Service {
   static std::unique_ptr<Preferences> open(const std::string& path);
   // $XDG_DATA_HOME/nightrun/prefs.sqlite3, else $HOME/.local/share/nightrun/prefs.sqlite3.
   static std::string default_path();
+  // The world's store; a scene error when the program runs without one.
+  static Preferences& of(const World& world);
 
   ~Preferences() override;
   Preferences(const Preferences&) = delete;

@@ -62,7 +62,27 @@ struct FieldCodec {
   JsonValue (*save)(const void* v);
   void (*copy)(void* dst, const void* src, CopyContext& ctx);
   void (*visit)(const void* v, RefVisitor& vis);
+  // Arrays: the number of entries (-1 for a value that is not an array), and the references of
+  // entry i.
+  long (*count)(const void* v);
+  void (*visit_at)(const void* v, size_t i, RefVisitor& vis);
+  // Whether `addr` is the value itself or lies inside it; appends the way in ("[2]",
+  // ".m_AudioSource") to `path`, so an error raised by a reference can name exactly that one.
+  bool (*locate)(const void* v, const void* addr, std::string& path);
 };
+
+// A value locates an address that lies within its own bytes; arrays and records go deeper.
+template <class V>
+bool locate_within(const V& v, const void* addr, std::string&) {
+  const auto b = reinterpret_cast<std::uintptr_t>(&v);
+  const auto a = reinterpret_cast<std::uintptr_t>(addr);
+  return a >= b && a < b + sizeof(V);
+}
+
+template <class V>
+struct IsArray : std::false_type {};
+template <class V>
+struct IsArray<std::vector<V>> : std::true_type {};
 
 template <class V>
 const FieldCodec* codec_for() {
@@ -72,7 +92,25 @@ const FieldCodec* codec_for() {
       [](void* v, const JsonValue& j, LoadContext& ctx) { T::load(*static_cast<V*>(v), j, ctx); },
       [](const void* v) { return T::save(*static_cast<const V*>(v)); },
       [](void* d, const void* s, CopyContext& ctx) { T::copy(*static_cast<V*>(d), *static_cast<const V*>(s), ctx); },
-      [](const void* v, RefVisitor& vis) { T::visit(*static_cast<const V*>(v), vis); }};
+      [](const void* v, RefVisitor& vis) { T::visit(*static_cast<const V*>(v), vis); },
+      [](const void* v) -> long {
+        if constexpr (IsArray<V>::value)
+          return long(static_cast<const V*>(v)->size());
+        else
+          return -1;
+      },
+      [](const void* v, size_t i, RefVisitor& vis) {
+        if constexpr (IsArray<V>::value) {
+          const V& a = *static_cast<const V*>(v);
+          if (i < a.size()) FieldTraits<typename V::value_type>::visit(a[i], vis);
+        }
+      },
+      [](const void* v, const void* addr, std::string& path) {
+        if constexpr (requires { T::locate(*static_cast<const V*>(v), addr, path); })
+          return T::locate(*static_cast<const V*>(v), addr, path);
+        else
+          return locate_within(*static_cast<const V*>(v), addr, path);
+      }};
   return &c;
 }
 
@@ -160,6 +198,8 @@ struct FieldTraits<Color> : PlainFieldTraits<Color> {
 };
 
 // Enums read as their whole-number value (names, where a module gives them, read as well).
+// A module that names the values of an enum makes every other number a load error, unless it
+// also declares `static constexpr bool open = true;`.
 template <class E>
 struct EnumNames {
   static const std::vector<std::pair<const char*, E>>* names() { return nullptr; }
@@ -179,7 +219,27 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E>
       return ctx.error("unknown value \"" + j.as_string() + "\"");
     }
     if (!j.is_integer()) return ctx.error(std::string("expected a whole number, got ") + j.kind_name());
-    v = E(int(j.as_number()));
+    using U = std::underlying_type_t<E>;
+    const double d = j.as_number();
+    // A number must be one of the values the enum names, as the code switches on them; an enum
+    // that gives its other numbers a meaning of their own says so with `open`.
+    auto* names = EnumNames<E>::names();
+    if constexpr (requires { EnumNames<E>::open; })
+      if (EnumNames<E>::open) names = nullptr;
+    if (names) {
+      std::string known;
+      for (auto& [n, e] : *names) {
+        if (double(U(e)) == d) {
+          v = e;
+          return;
+        }
+        known.append(known.empty() ? "" : ", ").append(n).append(1, ' ').append(std::to_string(U(e)));
+      }
+      return ctx.error("unknown value " + j.dump() + " (the values are " + known + ")");
+    }
+    if (d < double(std::numeric_limits<U>::min()) || d > double(std::numeric_limits<U>::max()))
+      return ctx.error("whole number out of range");
+    v = E(U(d));
   }
   static JsonValue save(const E& v) {
     if (auto* names = EnumNames<E>::names())
@@ -217,6 +277,22 @@ struct FieldTraits<std::vector<V>> {
   }
   static void visit(const std::vector<V>& v, RefVisitor& vis) {
     for (const auto& e : v) FieldTraits<V>::visit(e, vis);
+  }
+  static bool locate(const std::vector<V>& v, const void* addr, std::string& path) {
+    if (addr == &v) return true;
+    for (size_t i = 0; i < v.size(); ++i) {
+      std::string inner;
+      bool found;
+      if constexpr (requires { FieldTraits<V>::locate(v[i], addr, inner); })
+        found = FieldTraits<V>::locate(v[i], addr, inner);
+      else
+        found = locate_within(v[i], addr, inner);
+      if (found) {
+        path.append(1, '[').append(std::to_string(i)).append(1, ']').append(inner);
+        return true;
+      }
+    }
+    return false;
   }
 };
 

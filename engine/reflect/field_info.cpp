@@ -1,3 +1,4 @@
+// Loading, writing, copying and locating a list of reflected fields.
 #include "engine/reflect/field_info.h"
 
 #include <cstdio>
@@ -37,6 +38,16 @@ JsonValue save_fields(const std::vector<FieldInfo>& fields, const void* owner) {
 
 void copy_fields(const std::vector<FieldInfo>& fields, void* dst, const void* src, CopyContext& ctx) {
   for (const FieldInfo& f : fields) f.codec->copy(f.in(dst), f.in(src), ctx);
+}
+
+bool locate_field(const std::vector<FieldInfo>& fields, const void* owner, const void* addr, std::string& path) {
+  for (const FieldInfo& f : fields) {
+    std::string inner;
+    if (!f.codec->locate(f.in(owner), addr, inner)) continue;
+    path.append(f.name).append(inner);
+    return true;
+  }
+  return false;
 }
 
 namespace {

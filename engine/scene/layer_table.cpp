@@ -1,3 +1,4 @@
+// The layer table: reading data/layers.json and the names of layer numbers.
 #include "engine/scene/layer_table.h"
 
 #include <fstream>

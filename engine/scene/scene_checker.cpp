@@ -1,3 +1,4 @@
+// SceneChecker: the problems of every scene and template, as `nightrun --check` prints them.
 #include "engine/scene/scene_checker.h"
 
 #include <algorithm>
@@ -19,16 +20,38 @@ class Unset : public RefVisitor {
   void reference(bool was_set, bool) override { unset |= !was_set; }
 };
 
+// An array the component indexes by position: enough entries, and the indexed ones set.
+void check_indexed(const FieldInfo& f, const void* value, LoadProblem p, std::vector<std::string>& out) {
+  const long n = f.codec->count(value);
+  if (n < f.min_size) {
+    p.message = "needs at least " + std::to_string(f.min_size) + (f.min_size == 1 ? " entry" : " entries") +
+                ", has " + std::to_string(n);
+    out.push_back(p.to_string());
+  }
+  for (long i = 0; i < n && i < f.min_size; ++i) {
+    Unset v;
+    f.codec->visit_at(value, size_t(i), v);
+    if (!v.unset) continue;
+    LoadProblem e = p;
+    e.field += "[" + std::to_string(i) + "]";
+    e.message = "not set";
+    out.push_back(e.to_string());
+  }
+}
+
 // `roots` is the scene's top-level objects, null for a template (which has no scene of its own).
 void check_tree(const GameObject& o, const std::string& file, const std::vector<const GameObject*>* roots,
                 std::vector<std::string>& out) {
   for (auto& c : o.components()) {
     for (const FieldInfo& f : c->type().fields) {
-      if (!f.required()) continue;
-      Unset v;
-      f.codec->visit(f.in(static_cast<const void*>(c.get())), v);
-      if (v.unset)
-        out.push_back(LoadProblem{file, o.path(), c->type().name, f.name, "a required reference is not set"}.to_string());
+      const void* value = f.in(static_cast<const void*>(c.get()));
+      if (f.required()) {
+        Unset v;
+        f.codec->visit(value, v);
+        if (v.unset)
+          out.push_back(LoadProblem{file, o.path(), c->type().name, f.name, "a required reference is not set"}.to_string());
+      }
+      if (f.min_size > 0) check_indexed(f, value, LoadProblem{file, o.path(), c->type().name, f.name, ""}, out);
     }
     std::vector<std::string> problems;
     c->check_data(problems);

@@ -1,9 +1,11 @@
+// SceneLoader: objects, components and deferred references from scene data, every problem reported.
 #include "engine/scene/scene_loader.h"
 
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "engine/core/object_path.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_info.h"
 #include "engine/scene/layer_table.h"
@@ -216,22 +218,7 @@ GameObject* resolve(const std::vector<std::unique_ptr<GameObject>>& roots, GameO
     if (!cur) return nullptr;
     return path.empty() ? cur : cur->find_child(path);
   }
-  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  auto slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  int index = 0;
-  if (first.size() > 3 && first.back() == ']') {
-    auto open = first.rfind('[');
-    if (open != std::string_view::npos) {
-      index = std::atoi(std::string(first.substr(open + 1)).c_str());
-      first = first.substr(0, open);
-    }
-  }
-  int seen = 0;
-  for (auto& r : roots)
-    if (r->name() == first && seen++ == index) return rest.empty() ? r.get() : r->find_child(rest);
-  return nullptr;
+  return find_in_roots(roots, path);
 }
 
 }  // namespace

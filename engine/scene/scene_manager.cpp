@@ -1,3 +1,4 @@
+// SceneManager: loading scenes by name or number, at once or over frames, at the end of a frame.
 #include "engine/scene/scene_manager.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SessionRunner: parsing a session script and running its steps on a world.
 #include "engine/session/session_runner.h"
 
 #include <cmath>

@@ -103,7 +103,6 @@ void LevelView::check_data(std::vector<std::string>& problems) const {
     if (!dest->child(i)->get_component<DestinationInfo>())
       problems.push_back("Destinations: destination " + std::to_string(i) + " (\"" + dest->child(i)->name() +
                          "\") has no DestinationInfo");
-  if (!StartingPoint.was_set()) problems.push_back("StartingPoint: not set");
 }
 
 }  // namespace nr::game
