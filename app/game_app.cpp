@@ -132,7 +132,15 @@ int GameApp::run_window(const std::function<bool()>& before_each_frame) {
   d.show_fps = options_.fps;
   d.screenshot = options_.screenshot;
   d.screenshot_at = options_.screenshot_at;
+#ifdef __EMSCRIPTEN__
+  // In the browser the loop goes on after this call has unwound (DeviceRunner::run): the runner
+  // lives as long as the page.
+  static std::unique_ptr<DeviceRunner> page_runner;
+  page_runner = std::make_unique<DeviceRunner>(*world_, std::move(d));
+  DeviceRunner& runner = *page_runner;
+#else
   DeviceRunner runner(*world_, std::move(d));
+#endif
   // The level's pause and resume buttons: the active buttons whose clicks say "Pause" and
   // "Resume" (the resume button goes through the level flow's "Resume", so time, panels and
   // music follow it).
