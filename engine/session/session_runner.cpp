@@ -1,16 +1,24 @@
+// SessionRunner: parsing a session script and running its steps on a world.
 #include "engine/session/session_runner.h"
 
+#include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/prefs/preferences.h"
 #include "engine/random/random.h"
 #include "engine/reflect/type_info.h"
+#include "engine/scene/live_load_context.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/session/session_globals.h"
+#include "engine/session/session_values.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
@@ -20,7 +28,7 @@ namespace nr {
 namespace {
 
 // Splits a line into words; "double quotes" keep spaces, \" and \\ escape, # starts a comment.
-bool tokenize(std::string_view line, std::vector<std::string>& out, std::string& error) {
+bool tokenize(std::string_view line, std::vector<std::string>& out, std::vector<bool>& quoted, std::string& error) {
   size_t i = 0;
   while (i < line.size()) {
     char c = line[i];
@@ -30,6 +38,7 @@ bool tokenize(std::string_view line, std::vector<std::string>& out, std::string&
     }
     if (c == '#') break;
     std::string word;
+    quoted.push_back(c == '"');
     if (c == '"') {
       ++i;
       bool closed = false;
@@ -56,45 +65,72 @@ bool tokenize(std::string_view line, std::vector<std::string>& out, std::string&
   return true;
 }
 
-bool parse_number(const std::string& s, double& v) {
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == 0 && std::isfinite(v);
-}
+using session::as_value;
+using session::parse_float;
+using session::parse_number;
 
-// A word as a JSON value: numbers, true/false/null, JSON arrays and objects, else a string.
-JsonValue as_json(const std::string& word) {
-  if (word == "true") return true;
-  if (word == "false") return false;
-  if (word == "null") return nullptr;
-  if (!word.empty() && (word[0] == '[' || word[0] == '{' || word[0] == '-' || std::isdigit((unsigned char)word[0]))) {
-    if (auto j = JsonValue::parse(word)) return *j;
-  }
-  return JsonValue(word);
-}
-
-class WorldPaths : public LoadContext {
- public:
-  WorldPaths(World& w, std::string& err) : world_(w), err_(err) {}
-  void error(const std::string& what) override { err_ = what; }
-  void defer_ref(const std::string& path, std::function<std::string(GameObject&)> bind) override {
-    GameObject* o = world_.find_path(path, true);
-    if (!o) {
-      err_ = "no object at \"" + path + "\"";
-      return;
+// `${NAME}` read from the parameters; an unknown name is an error of the script.
+bool substitute(std::string_view line, const std::map<std::string, std::string, std::less<>>& params,
+                std::string& out, std::string& error) {
+  out.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    size_t open = line.find("${", i);
+    if (open == std::string_view::npos) break;
+    size_t close = line.find('}', open + 2);
+    if (close == std::string_view::npos) {
+      error = "unclosed ${";
+      return false;
     }
-    std::string p = bind(*o);
-    if (!p.empty()) err_ = "\"" + path + "\" " + p;
+    out.append(line.substr(i, open - i));
+    std::string_view name = line.substr(open + 2, close - open - 2);
+    auto it = params.find(name);
+    if (it == params.end()) {
+      error = "no parameter \"" + std::string(name) + "\" (give it with --param " + std::string(name) + "=VALUE)";
+      return false;
+    }
+    out += it->second;
+    i = close + 1;
   }
+  out.append(line.substr(i));
+  return true;
+}
 
- private:
-  World& world_;
-  std::string& err_;
-};
 
 }  // namespace
 
 SessionRunner::SessionRunner(World& world, std::ostream& out) : world_(world), out_(out) { add_builtins(); }
+
+bool SessionRunner::read_script(const std::string& path, std::string& text, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) {
+    why = "no such file";
+    return false;
+  }
+  // A folder would run nothing, and a device such as /dev/zero never ends.
+  if (!fs::is_regular_file(st)) {
+    why = "not a regular file";
+    return false;
+  }
+  uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxScriptBytes) {
+    why = ec ? ec.message() : "larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  text.assign(size_t(size), '\0');
+  if (!in || !in.read(text.data(), std::streamsize(size))) {
+    why = "cannot read it";
+    return false;
+  }
+  return true;
+}
+
+JsonValue SessionStep::value(size_t arg) const { return as_value(args[arg], arg < quoted.size() && quoted[arg]); }
+
+void SessionRunner::set_param(std::string name, std::string value) { params_[std::move(name)] = std::move(value); }
 
 void SessionRunner::add_command(std::string name, int min_args, int max_args, std::string usage, Run run) {
   commands_[std::move(name)] = Command{min_args, max_args, std::move(usage), std::move(run)};
@@ -111,13 +147,14 @@ std::optional<std::vector<SessionStep>> SessionRunner::parse(std::string_view te
     pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     ++line_no;
     std::vector<std::string> words;
-    std::string err;
-    if (!tokenize(line, words, err)) {
+    std::vector<bool> quoted;
+    std::string err, expanded;
+    if (!substitute(line, params_, expanded, err) || !tokenize(expanded, words, quoted, err)) {
       errors.push_back("line " + std::to_string(line_no) + ": " + err);
       continue;
     }
     if (words.empty()) continue;
-    SessionStep step{line_no, words[0], {words.begin() + 1, words.end()}};
+    SessionStep step{line_no, words[0], {words.begin() + 1, words.end()}, {quoted.begin() + 1, quoted.end()}};
     auto it = commands_.find(step.command);
     if (it == commands_.end()) {
       errors.push_back("line " + std::to_string(line_no) + ": unknown command \"" + step.command + "\"");
@@ -141,7 +178,9 @@ void SessionRunner::fail(const SessionStep& step, const std::string& why) {
 }
 
 bool SessionRunner::run(const std::vector<SessionStep>& steps) {
-  log_start_ = log::recent().size();
+  log_start_ = log::recent_total();
+  if (auto* audio = AudioSystem::of(world_)) sound_start_ = audio->start_count();
+  errors_start_ = world_.error_count();
   size_t before = failures_.size();
   for (const SessionStep& s : steps) {
     if (world_.quit_requested()) break;
@@ -183,6 +222,19 @@ JsonValue SessionRunner::state() const {
         },
         false);
   s.set("active", std::move(active));
+  JsonValue positions = JsonValue::object();
+  for (size_t i = 0; i < world_.root_count(); ++i)
+    world_.root(i)->walk(
+        [&](GameObject& o) {
+          if (!o.active_in_hierarchy()) return false;
+          const Vec3 p = o.transform().position();
+          JsonValue xyz = JsonValue::array();
+          for (float c : {p.x, p.y, p.z}) xyz.push_back(double(c));
+          positions.add(o.path(), std::move(xyz));
+          return true;
+        },
+        false);
+  s.set("positions", std::move(positions));
   s.set("globals", SessionGlobals::dump());
   JsonValue services = JsonValue::object();
   if (auto* p = world_.service<Preferences>()) services.set("prefs", p->dump());
@@ -191,11 +243,23 @@ JsonValue SessionRunner::state() const {
     if (!v.is_null()) services.set(svc->service_name(), std::move(v));
   }
   s.set("services", std::move(services));
-  JsonValue lines = JsonValue::array();
+  JsonValue lines = JsonValue::array(), before = JsonValue::array();
+  for (const std::string* line : log_since_start()) lines.push_back(*line);
+  // What the start-up logged (a damaged store set aside, say) is there to be read too.
   const auto& rec = log::recent();
-  for (size_t i = std::min(log_start_, rec.size()); i < rec.size(); ++i) lines.push_back(rec[i].text);
+  const uint64_t first = log::recent_total() - rec.size();
+  for (uint64_t n = first; n < log_start_ && n - first < rec.size(); ++n) before.push_back(rec[size_t(n - first)].text);
   s.set("log", std::move(lines));
+  s.set("startup_log", std::move(before));
   return s;
+}
+
+std::vector<const std::string*> SessionRunner::log_since_start() const {
+  std::vector<const std::string*> out;
+  const auto& rec = log::recent();
+  const uint64_t first = log::recent_total() - rec.size();
+  for (uint64_t n = std::max(first, log_start_); n - first < rec.size(); ++n) out.push_back(&rec[size_t(n - first)].text);
+  return out;
 }
 
 void SessionRunner::add_builtins() {
@@ -232,31 +296,81 @@ void SessionRunner::add_builtins() {
   });
   add_command("wait", 1, 1, "wait SECONDS   (unscaled seconds of frames)", [](SessionRunner& r, const SessionStep& s) {
     double v;
-    if (!parse_number(s.args[0], v) || v < 0 || v > 1e6) return r.fail(s, "expected seconds");
+    if (!parse_number(s.args[0], v) || v < 0 || v > kMaxWaitSeconds)
+      return r.fail(s, "expected seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)));
     r.world().run_seconds(v);
   });
-  add_command("until", 2, 3, "until SECONDS PATH [inactive]   (wait until the object is active, or inactive)",
-              [](SessionRunner& r, const SessionStep& s) {
+  add_command("until", 2, 5,
+              "until SECONDS PATH [inactive] | until SECONDS field PATH Type.field VALUE | until SECONDS scene NAME | "
+              "until SECONDS log TEXT",
+              [component_at](SessionRunner& r, const SessionStep& s) {
                 double limit;
-                if (!parse_number(s.args[0], limit) || limit < 0) return r.fail(s, "expected seconds");
-                bool want_active = !(s.args.size() == 3 && s.args[2] == "inactive");
+                if (!parse_number(s.args[0], limit) || limit < 0 || limit > kMaxWaitSeconds)
+                  return r.fail(s, "expected seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)));
+                const std::string& form = s.args[1];
+                std::function<bool()> holds;
+                std::string awaited;
+                GameObject* started_object = nullptr;
+                if (form == "field" && s.args.size() == 5) {
+                  std::string field;
+                  Component* c = component_at(r, s, s.args[2], s.args[3], field);
+                  if (!c) return;
+                  const FieldInfo* f = c->type().find_field(field);
+                  if (!f) return r.fail(s, c->type().name + " has no field " + field);
+                  JsonValue want = s.value(4);
+                  Ref<Component> ref(c);
+                  holds = [ref, f, want] {
+                    Component* live = ref.get();
+                    return live && session::near_equal(f->codec->save(f->in(static_cast<void*>(live))), want,
+                                                       session::kTolerance);
+                  };
+                  awaited = field + " to be " + want.dump();
+                } else if (form == "scene" && s.args.size() == 3) {
+                  holds = [&r, name = s.args[2]] { return r.world().scenes().active_name() == name; };
+                  awaited = "scene \"" + s.args[2] + "\"";
+                } else if (form == "log" && s.args.size() == 3) {
+                  const uint64_t from = log::recent_total();
+                  holds = [from, text = s.args[2]] {
+                    const auto& rec = log::recent();
+                    const uint64_t first = log::recent_total() - rec.size();
+                    for (uint64_t n = std::max(from, first); n - first < rec.size(); ++n)
+                      if (rec[size_t(n - first)].text.find(text) != std::string::npos) return true;
+                    return false;
+                  };
+                  awaited = "a log line with \"" + s.args[2] + "\"";
+                } else if (s.args.size() <= 3 && (s.args.size() == 2 || s.args[2] == "inactive")) {
+                  bool want_active = s.args.size() == 2;
+                  holds = [&r, &started_object, path = s.args[1], want_active] {
+                    GameObject* o = r.world().find_path(path, true);
+                    started_object = want_active ? o : nullptr;
+                    return bool(o && o->active_in_hierarchy()) == want_active;
+                  };
+                  awaited = "\"" + s.args[1] + "\" to become " + (want_active ? "active" : "inactive");
+                } else {
+                  return r.fail(s, "usage: until SECONDS PATH [inactive] | field PATH Type.field VALUE | scene NAME | log TEXT");
+                }
                 double end = r.world().time().unscaled_time + limit;
-                while (r.world().time().unscaled_time < end && !r.world().quit_requested()) {
-                  GameObject* o = r.world().find_path(s.args[1], true);
-                  if (bool(o && o->active_in_hierarchy()) == want_active) return;
+                while (!r.world().quit_requested()) {
+                  if (holds()) {
+                    // An object that has just become active has its components' first frame still
+                    // to come: the script goes on once they have had it.
+                    if (started_object && !started_object->components_started()) r.world().step();
+                    return;
+                  }
+                  if (r.world().time().unscaled_time >= end) break;
                   r.world().step();
                 }
-                r.fail(s, "\"" + s.args[1] + "\" did not become " + (want_active ? "active" : "inactive") +
-                              " within " + s.args[0] + " s");
+                r.fail(s, "waited " + s.args[0] + " s for " + awaited);
               });
   add_command("timescale", 1, 1, "timescale SCALE", [](SessionRunner& r, const SessionStep& s) {
     double v;
-    if (!parse_number(s.args[0], v) || v < 0) return r.fail(s, "expected a scale of at least 0");
-    r.world().set_time_scale(float(v));
+    if (!parse_number(s.args[0], v) || v < 0 || v > World::kMaxTimeScale || !r.world().set_time_scale(float(v)))
+      return r.fail(s, "expected a scale from 0 to " + std::to_string(int(World::kMaxTimeScale)));
   });
   add_command("seed", 1, 1, "seed NUMBER", [](SessionRunner& r, const SessionStep& s) {
     double v;
-    if (!parse_number(s.args[0], v) || v < 0) return r.fail(s, "expected a seed");
+    if (!parse_number(s.args[0], v) || v < 0 || v != std::floor(v) || v >= 18446744073709551616.0)
+      return r.fail(s, "expected a seed");
     r.world().random().reseed(uint64_t(v));
   });
   add_command("activate", 1, 1, "activate PATH", [object_at](SessionRunner& r, const SessionStep& s) {
@@ -267,7 +381,7 @@ void SessionRunner::add_builtins() {
   });
   add_command("move", 4, 4, "move PATH X Y Z", [object_at](SessionRunner& r, const SessionStep& s) {
     double x, y, z;
-    if (!parse_number(s.args[1], x) || !parse_number(s.args[2], y) || !parse_number(s.args[3], z))
+    if (!parse_float(s.args[1], x) || !parse_float(s.args[2], y) || !parse_float(s.args[3], z))
       return r.fail(s, "expected three numbers");
     if (GameObject* o = object_at(r, s, s.args[0])) o->transform().set_position({float(x), float(y), float(z)});
   });
@@ -293,7 +407,7 @@ void SessionRunner::add_builtins() {
         arg.i = int(num);
         break;
       case ArgKind::number:
-        if (!parse_number(word, num)) return r.fail(s, "expected a number");
+        if (!parse_float(word, num)) return r.fail(s, "expected a number");
         arg.f = float(num);
         break;
       case ArgKind::string: arg.s = word; break;
@@ -310,15 +424,14 @@ void SessionRunner::add_builtins() {
     if (!c) return;
     const FieldInfo* f = c->type().find_field(field);
     if (!f) return r.fail(s, c->type().name + " has no field " + field);
-    std::string err;
-    WorldPaths ctx(r.world(), err);
-    f->codec->load(f->in(static_cast<void*>(c)), as_json(s.args[2]), ctx);
-    if (!err.empty()) r.fail(s, err);
+    LiveLoadContext ctx(r.world());
+    f->codec->load(f->in(static_cast<void*>(c)), s.value(2), ctx);
+    if (!ctx.problem().empty()) r.fail(s, ctx.problem());
   });
   add_command("global", 2, 2, "global NAME VALUE", [](SessionRunner& r, const SessionStep& s) {
     const SessionGlobals::Entry* e = SessionGlobals::find(s.args[0]);
     if (!e) return r.fail(s, "no process-wide value \"" + s.args[0] + "\"");
-    if (!e->set(as_json(s.args[1]))) r.fail(s, "wrong type of value for " + s.args[0]);
+    if (!e->set(s.value(1))) r.fail(s, "wrong type of value for " + s.args[0]);
   });
   auto prefs = [](SessionRunner& r, const SessionStep& s) -> Preferences* {
     auto* p = r.world().service<Preferences>();
@@ -335,6 +448,7 @@ void SessionRunner::add_builtins() {
       if (v != std::floor(v) || std::fabs(v) > 2147483647.0) return r.fail(s, "expected a 32-bit whole number");
       p->set_int(s.args[1], int32_t(v));
     } else if (s.args[0] == "float") {
+      if (std::fabs(v) > double(FLT_MAX)) return r.fail(s, "expected a finite 32-bit number");
       p->set_float(s.args[1], float(v));
     } else {
       r.fail(s, "expected int, float or string");
@@ -345,7 +459,8 @@ void SessionRunner::add_builtins() {
   });
   add_command("print", 1, 99, "print TEXT...", [](SessionRunner& r, const SessionStep& s) {
     for (size_t i = 0; i < s.args.size(); ++i) r.out() << (i ? " " : "") << s.args[i];
-    r.out() << "\n";
+    // A run watched live, or cut off, shows every line printed so far.
+    r.out() << std::endl;
   });
   add_command("dump", 0, 1, "dump [FILE]", [](SessionRunner& r, const SessionStep& s) {
     std::string text = r.state().dump(2);
@@ -354,8 +469,10 @@ void SessionRunner::add_builtins() {
       return;
     }
     std::ofstream f(s.args[0]);
+    if (f) f << text << "\n";
+    // A full disk shows only when the buffer is written out.
+    if (f) f.close();
     if (!f) return r.fail(s, "cannot write \"" + s.args[0] + "\"");
-    f << text << "\n";
   });
   // A player's taps, drags and controls.
   add_command("press", 1, 1, "press PATH   (tap a button, as a player would)",
@@ -364,12 +481,13 @@ void SessionRunner::add_builtins() {
                 if (!o) return;
                 auto* b = o->get_component<Button>();
                 if (!b) return r.fail(s, "\"" + s.args[0] + "\" has no Button");
-                if (!UiSystem::of(r.world()).press(*b))
-                  r.fail(s, "\"" + s.args[0] + "\" is not on screen or not interactable");
+                std::string why = UiSystem::of(r.world()).tap_refusal(*b);
+                if (!why.empty()) return r.fail(s, "\"" + s.args[0] + "\" cannot be tapped: " + why);
+                UiSystem::of(r.world()).press(*b);
               });
   add_command("click", 2, 2, "click X Y   (a tap at a screen point)", [](SessionRunner& r, const SessionStep& s) {
     double x, y;
-    if (!parse_number(s.args[0], x) || !parse_number(s.args[1], y)) return r.fail(s, "expected two numbers");
+    if (!parse_float(s.args[0], x) || !parse_float(s.args[1], y)) return r.fail(s, "expected two numbers");
     if (!UiSystem::of(r.world()).click({float(x), float(y)})) r.fail(s, "nothing to tap there");
   });
   add_command("drag", 2, 2, "drag PATH VALUE   (drag a slider to a value)",
@@ -379,7 +497,7 @@ void SessionRunner::add_builtins() {
                 auto* sl = o->get_component<Slider>();
                 double v;
                 if (!sl) return r.fail(s, "\"" + s.args[0] + "\" has no Slider");
-                if (!parse_number(s.args[1], v)) return r.fail(s, "expected a number");
+                if (!parse_float(s.args[1], v)) return r.fail(s, "expected a number");
                 if (!UiSystem::of(r.world()).drag_slider(*sl, float(v))) r.fail(s, "the slider cannot be dragged");
               });
   add_command("input", 2, 2, "input CONTROL VALUE   (hold a control at a value; 0 lets go)",
@@ -387,10 +505,12 @@ void SessionRunner::add_builtins() {
                 auto* in = r.world().service<Input>();
                 double v;
                 if (!in) return r.fail(s, "this run has no input");
-                if (!parse_number(s.args[1], v)) return r.fail(s, "expected a number");
+                if (!parse_float(s.args[1], v)) return r.fail(s, "expected a number");
                 in->set_control(s.args[0], float(v));
               });
   add_command("key", 2, 2, "key NAME down|up", [](SessionRunner& r, const SessionStep& s) {
+    if (s.args[1] != "down" && s.args[1] != "up") return r.fail(s, "expected down or up");
+    if (r.key_router_ && r.key_router_(s.args[0], s.args[1] == "down")) return;
     auto* in = r.world().service<Input>();
     if (!in) return r.fail(s, "this run has no input");
     if (s.args[1] == "down") in->press_key(s.args[0]);
@@ -399,9 +519,12 @@ void SessionRunner::add_builtins() {
   });
   add_command("quit", 0, 0, "quit", [](SessionRunner& r, const SessionStep&) { r.world().request_quit(); });
 
-  add_command("expect", 1, 4,
+  add_command("expect", 1, 6,
               "expect active|inactive|missing PATH | expect scene NAME | expect field PATH Type.field VALUE | "
-              "expect pref KEY VALUE | expect global NAME VALUE | expect log|no-log TEXT",
+              "expect position PATH X Y Z [TOLERANCE] | expect timescale SCALE | expect pref KEY VALUE | "
+              "expect global NAME VALUE | expect log|no-log TEXT | expect log-count TEXT N | expect log-order FIRST THEN | "
+              "expect errors N | "
+              "expect sound CLIP [N] | expect playing PATH [CLIP] | expect silent PATH | expect refused PATH",
               [object_at, component_at](SessionRunner& r, const SessionStep& s) {
                 const std::string& what = s.args[0];
                 auto need = [&](size_t n) {
@@ -410,6 +533,27 @@ void SessionRunner::add_builtins() {
                     return false;
                   }
                   return true;
+                };
+                auto need_between = [&](size_t lo, size_t hi) {
+                  if (s.args.size() < lo + 1 || s.args.size() > hi + 1) {
+                    r.fail(s, "expect " + what + " takes " + std::to_string(lo) + " to " + std::to_string(hi) + " values");
+                    return false;
+                  }
+                  return true;
+                };
+                auto count_arg = [&](size_t i, double& n) {
+                  if (!parse_number(s.args[i], n) || n < 0 || n != std::floor(n)) {
+                    r.fail(s, "expected a count, got \"" + s.args[i] + "\"");
+                    return false;
+                  }
+                  return true;
+                };
+                auto source_at = [&](const std::string& path) -> AudioSource* {
+                  GameObject* o = object_at(r, s, path);
+                  if (!o) return nullptr;
+                  auto* src = o->get_component<AudioSource>();
+                  if (!src) r.fail(s, "\"" + path + "\" has no AudioSource");
+                  return src;
                 };
                 if (what == "active" || what == "inactive" || what == "missing") {
                   if (!need(1)) return;
@@ -426,49 +570,126 @@ void SessionRunner::add_builtins() {
                   if (r.world().scenes().active_name() != s.args[1])
                     r.fail(s, "the scene is \"" + r.world().scenes().active_name() + "\"");
                 } else if (what == "field") {
-                  if (s.args.size() != 4) return r.fail(s, "expect field PATH Type.field VALUE");
+                  if (!need(3)) return;
                   std::string field;
                   Component* c = component_at(r, s, s.args[1], s.args[2], field);
                   if (!c) return;
                   const FieldInfo* f = c->type().find_field(field);
                   if (!f) return r.fail(s, c->type().name + " has no field " + field);
                   JsonValue got = f->codec->save(f->in(static_cast<void*>(c)));
-                  JsonValue want = as_json(s.args[3]);
-                  bool same = got == want || (got.is_number() && want.is_number() &&
-                                              std::fabs(got.as_number() - want.as_number()) < 1e-4);
-                  if (!same) r.fail(s, field + " is " + got.dump() + ", expected " + want.dump());
+                  JsonValue want = s.value(3);
+                  if (!session::near_equal(got, want, session::kTolerance))
+                    r.fail(s, field + " is " + got.dump() + ", expected " + want.dump());
+                } else if (what == "position") {
+                  if (!need_between(4, 5)) return;
+                  double xyz[3], tolerance = 1e-3;
+                  for (int i = 0; i < 3; ++i)
+                    if (!parse_float(s.args[2 + i], xyz[i])) return r.fail(s, "expected three numbers");
+                  if (s.args.size() == 6 && (!parse_number(s.args[5], tolerance) || tolerance < 0))
+                    return r.fail(s, "expected a tolerance of 0 or more");
+                  GameObject* o = object_at(r, s, s.args[1]);
+                  if (!o) return;
+                  const Vec3 p = o->transform().position();
+                  const double d = std::sqrt((p.x - xyz[0]) * (p.x - xyz[0]) + (p.y - xyz[1]) * (p.y - xyz[1]) +
+                                             (p.z - xyz[2]) * (p.z - xyz[2]));
+                  if (d > tolerance)
+                    r.fail(s, "\"" + s.args[1] + "\" is at " + fmt::format("{} {} {}", p.x, p.y, p.z) + ", " +
+                                  fmt::format("{:.4g}", d) + " away");
+                } else if (what == "timescale") {
+                  if (!need(1)) return;
+                  double want;
+                  if (!parse_number(s.args[1], want)) return r.fail(s, "expected a number");
+                  const double got = r.world().time().time_scale;
+                  if (std::fabs(got - want) > session::kTolerance) r.fail(s, "the time scale is " + fmt::format("{}", got));
                 } else if (what == "pref") {
                   if (!need(2)) return;
                   auto* p = r.world().service<Preferences>();
                   if (!p) return r.fail(s, "this run has no preferences store");
                   JsonValue all = p->dump();
                   const JsonValue* v = all.find(s.args[1]);
-                  JsonValue want = as_json(s.args[2]);
+                  JsonValue want = s.value(2);
                   if (!v) {
                     if (!(want.is_null())) r.fail(s, "\"" + s.args[1] + "\" is not set");
                     return;
                   }
-                  bool same = *v == want || (v->is_number() && want.is_number() &&
-                                             std::fabs(v->as_number() - want.as_number()) < 1e-4);
-                  if (!same) r.fail(s, "\"" + s.args[1] + "\" is " + v->dump() + ", expected " + want.dump());
+                  if (!session::near_equal(*v, want, session::kTolerance))
+                    r.fail(s, "\"" + s.args[1] + "\" is " + v->dump() + ", expected " + want.dump());
                 } else if (what == "global") {
                   if (!need(2)) return;
                   const SessionGlobals::Entry* e = SessionGlobals::find(s.args[1]);
                   if (!e) return r.fail(s, "no process-wide value \"" + s.args[1] + "\"");
-                  JsonValue got = e->get(), want = as_json(s.args[2]);
+                  JsonValue got = e->get(), want = s.value(2);
                   if (!(got == want)) r.fail(s, s.args[1] + " is " + got.dump() + ", expected " + want.dump());
-                } else if (what == "log" || what == "no-log") {
-                  if (!need(1)) return;
-                  bool seen = false;
-                  const auto& rec = log::recent();
-                  for (size_t i = std::min(r.log_start_, rec.size()); i < rec.size() && !seen; ++i)
-                    seen = rec[i].text.find(s.args[1]) != std::string::npos;
-                  if (seen != (what == "log"))
+                } else if (what == "log" || what == "no-log" || what == "log-count") {
+                  double want = 0;
+                  if (what == "log-count" ? !need(2) || !count_arg(2, want) : !need(1)) return;
+                  size_t seen = 0;
+                  for (const std::string* line : r.log_since_start()) seen += line->find(s.args[1]) != std::string::npos;
+                  if (what == "log-count") {
+                    if (double(seen) != want)
+                      r.fail(s, fmt::format("\"{}\" is in {} log lines, expected {}", s.args[1], seen, want));
+                  } else if ((seen > 0) != (what == "log")) {
                     r.fail(s, std::string(seen ? "the log has" : "the log lacks") + " \"" + s.args[1] + "\"");
+                  }
+                } else if (what == "log-order") {
+                  // Two things that happened within one frame, told apart by the order of their lines.
+                  if (!need(2)) return;
+                  const auto lines = r.log_since_start();
+                  size_t first = lines.size(), then = lines.size();
+                  for (size_t i = 0; i < lines.size(); ++i) {
+                    if (first == lines.size() && lines[i]->find(s.args[1]) != std::string::npos) first = i;
+                    if (lines[i]->find(s.args[2]) != std::string::npos) then = std::min(then, i);
+                  }
+                  if (first == lines.size() || then == lines.size())
+                    r.fail(s, "the log lacks \"" + (first == lines.size() ? s.args[1] : s.args[2]) + "\"");
+                  else if (first > then)
+                    r.fail(s, "\"" + s.args[2] + "\" came before \"" + s.args[1] + "\"");
+                } else if (what == "errors") {
+                  // Every scene error raised, the repeats the log leaves out included.
+                  double want = 0;
+                  if (!need(1) || !count_arg(1, want)) return;
+                  const size_t got = r.world().error_count() - r.errors_start_;
+                  if (double(got) != want) r.fail(s, fmt::format("{} scene errors were raised, expected {}", got, want));
+                } else if (what == "sound") {
+                  if (!need_between(1, 2)) return;
+                  double want = -1;
+                  if (s.args.size() == 3 && !count_arg(2, want)) return;
+                  auto* audio = AudioSystem::of(r.world());
+                  if (!audio) return r.fail(s, "this run has no audio");
+                  size_t seen = 0;
+                  bool forgotten = false;
+                  for (uint64_t n = r.sound_start_; n < audio->start_count(); ++n) {
+                    const AudioSystem::Start* st = audio->start(n);
+                    if (!st) forgotten = true;
+                    else seen += st->clip->name() == s.args[1];
+                  }
+                  if (want < 0 ? seen == 0 : double(seen) != want)
+                    r.fail(s, fmt::format("\"{}\" started {} times since the script began{}", s.args[1], seen,
+                                          forgotten ? " (of the latest sounds only)" : ""));
+                } else if (what == "playing" || what == "silent") {
+                  if (what == "playing" ? !need_between(1, 2) : !need(1)) return;
+                  AudioSource* src = source_at(s.args[1]);
+                  if (!src) return;
+                  const AudioClip* clip = src->resolved_clip();
+                  const std::string name = clip ? clip->name() : "no clip";
+                  if (what == "silent") {
+                    if (src->is_playing()) r.fail(s, "\"" + s.args[1] + "\" is playing " + name);
+                  } else if (!src->is_playing()) {
+                    r.fail(s, "\"" + s.args[1] + "\" is silent");
+                  } else if (s.args.size() == 3 && name != s.args[2]) {
+                    r.fail(s, "\"" + s.args[1] + "\" is playing " + name);
+                  }
+                } else if (what == "refused") {
+                  // A tap that must find nothing: the button is covered, off screen or not taking input.
+                  if (!need(1)) return;
+                  GameObject* o = object_at(r, s, s.args[1]);
+                  if (!o) return;
+                  auto* b = o->get_component<Button>();
+                  if (!b) return r.fail(s, "\"" + s.args[1] + "\" has no Button");
+                  if (UiSystem::of(r.world()).tap_refusal(*b).empty()) r.fail(s, "\"" + s.args[1] + "\" takes a tap");
                 } else {
                   r.fail(s, "unknown expectation \"" + what + "\"");
                 }
-                (void)object_at;
               });
 }
 
