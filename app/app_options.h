@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nr::app {
 
@@ -20,11 +21,12 @@ struct AppOptions {
   std::string config_url;
   std::string screenshot;
   double screenshot_at = 0;
+  std::vector<std::string> hold;  // controls held from the start
   double seconds = 0;       // headless run length without a script (0: until quit)
   uint64_t seed = 0;
   bool quiet = false;
   bool window = false;
-  bool no_fps = false;
+  bool fps = false;  // the frames-per-second readout from the start (F3 toggles it)
   bool fullscreen = false;
   int max_fps = 60;
 };

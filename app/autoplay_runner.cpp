@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "app/game_app.h"
+#include "engine/scene/scene_manager.h"
 #include "game/autoplay/autopilot.h"
+#include "game/menus/level_selection.h"
+#include "game/menus/vehicle_selection.h"
 
 namespace nr::app {
 
@@ -12,6 +16,57 @@ namespace {
 constexpr int kLevels = 10;
 // Far longer than any level's countdown with its extra time: a pilot that gets nowhere ends.
 constexpr double kLevelSeconds = 900;
+
+
+void report(const game::AutoplayResult& r) {
+  char line[200];
+  std::snprintf(line, sizeof line, "autoplay: level %d %s: %d medal(s), %.1f s of %.0f s, cash +%.0f (total %d)",
+                r.level, game::outcome_name(r.outcome), r.medals, double(r.time_used), double(r.total_time),
+                double(r.cash_earned), r.cash_total);
+  std::cout << line << std::endl;
+}
+
+// In the window the pilot looks before every frame the window draws, so it can be watched (or
+// photographed with --screenshot); the levels follow one another as headless.
+int run_autoplay_window(GameApp& app, int first, int last, const game::AutopilotStyle& style) {
+  World& world = app.world();
+  std::unique_ptr<game::Autopilot> pilot;
+  int level = first;
+  double level_end = 0;
+  bool all_won = true;
+  auto begin = [&](int n) {
+    game::LevelSelection::levelSelected = n;
+    game::VehicleSelection::selectedVehicle = 0;
+    std::cout << "autoplay: level " << n << " with car 0" << std::endl;
+    pilot.reset();
+    if (!world.scenes().load_now("GamePlay")) {
+      std::cout << "autoplay: the scene \"GamePlay\" did not load" << std::endl;
+      return false;
+    }
+    pilot = std::make_unique<game::Autopilot>(world, std::cout, style);
+    level_end = world.time().unscaled_time + kLevelSeconds;
+    return true;
+  };
+  if (!begin(level)) return 1;
+  const int shown = app.run_window([&] {
+    if (pilot->result().outcome == game::AutoplayResult::Outcome::playing &&
+        world.time().unscaled_time < level_end) {
+      pilot->think();
+      return true;
+    }
+    pilot->release();
+    game::AutoplayResult r = pilot->result();
+    if (r.outcome == game::AutoplayResult::Outcome::playing) r.outcome = game::AutoplayResult::Outcome::timed_out;
+    r.level = level;
+    report(r);
+    all_won = all_won && r.won();
+    if (level >= last) return false;
+    return begin(++level);
+  });
+  if (shown != 0) return shown;
+  return all_won ? 0 : 1;
+}
+
 }  // namespace
 
 int run_autoplay(GameApp& app, const AppOptions& options) {
@@ -24,14 +79,12 @@ int run_autoplay(GameApp& app, const AppOptions& options) {
   game::AutopilotStyle style;
   if (options.pilot == "bold") style = game::AutopilotStyle::bold();
   if (options.pilot == "person") style = game::AutopilotStyle::person_like(options.seed);
+  if (options.window) return run_autoplay_window(app, first, last, style);
   bool all_won = true;
   for (int level = first; level <= last; ++level) {
-    const game::AutoplayResult r = game::autoplay_level(app.world(), level, 0, std::cout, kLevelSeconds, style);
-    char line[200];
-    std::snprintf(line, sizeof line, "autoplay: level %d %s: %d medal(s), %.1f s of %.0f s, cash +%.0f (total %d)",
-                  level, game::outcome_name(r.outcome), r.medals, double(r.time_used), double(r.total_time),
-                  double(r.cash_earned), r.cash_total);
-    std::cout << line << std::endl;
+    game::AutoplayResult r = game::autoplay_level(app.world(), level, 0, std::cout, kLevelSeconds, style);
+    r.level = level;
+    report(r);
     all_won = all_won && r.won();
   }
   return all_won ? 0 : 1;

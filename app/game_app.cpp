@@ -64,7 +64,9 @@ bool GameApp::start() {
     log::error("the build has no scenes: nothing to play");
     return false;
   }
-  return world_->scenes().load_now(first);
+  if (!world_->scenes().load_now(first)) return false;
+  for (const std::string& control : options_.hold) world_->service<Input>()->set_control(control, 1);
+  return true;
 }
 
 int GameApp::run_script(const std::string& path) {
@@ -90,22 +92,20 @@ int GameApp::run_script(const std::string& path) {
   return ok ? 0 : 1;
 }
 
-int GameApp::run_window() {
+int GameApp::run_window(const std::function<bool()>& before_each_frame) {
   DeviceOptions d;
   d.window.fullscreen = options_.fullscreen;
   d.max_fps = options_.max_fps;
-  d.show_fps = !options_.no_fps;
+  d.show_fps = options_.fps;
   d.screenshot = options_.screenshot;
   d.screenshot_at = options_.screenshot_at;
   DeviceRunner runner(*world_, std::move(d));
-  // The level's pause button: the active button whose click says "Pause".
-  runner.set_pause_button([w = world_.get()]() -> Button* {
-    for (Button* b : w->find_objects_of_type<Button>())
-      for (const EventHandler& h : b->on_click().entries())
-        if (h.argument.kind == ArgKind::string && h.argument.s == "Pause") return b;
-    return nullptr;
-  });
-  return runner.run();
+  // The level's pause and resume buttons: the active buttons whose clicks say "Pause" and
+  // "Resume" (the resume button goes through the level flow's "Resume", so time, panels and
+  // music follow it).
+  runner.set_pause_button(EventPump::button_saying(*world_, "Pause"));
+  runner.set_resume_button(EventPump::button_saying(*world_, "Resume"));
+  return runner.run(before_each_frame);
 }
 
 int GameApp::run_headless(double seconds) {

@@ -2,6 +2,7 @@
 // rest as they are built), headless or for a window.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,9 @@ class GameApp {
   bool start();
   int run_script(const std::string& path);
   int run_headless(double seconds);
-  // Plays in a window (or writes the --screenshot) until the player quits.
-  int run_window();
+  // Plays in a window (or writes the --screenshot) until the player quits; `before_each_frame`
+  // (a pilot) runs before every frame and ends the run by returning false.
+  int run_window(const std::function<bool()>& before_each_frame = {});
 
  private:
   AppOptions options_;

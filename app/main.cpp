@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   cli.add_option("--pilot", o.pilot,
                  "with --autoplay: steady (default), bold (a good player) or person (keys only, follows the guide)")
       ->check(CLI::IsMember({"steady", "bold", "person"}));
-  cli.add_option("--prefs", o.prefs, "the preferences database (default: the user's data folder)");
+  cli.add_option("--prefs", o.prefs, "the preferences database (default: the user's data folder; with --autoplay, none kept)");
   cli.add_option("--data", o.data_dir, "the data folder (default: the build's)");
   cli.add_option("--scene", o.scene, "the first scene (default: build number 0)");
   cli.add_option("--seconds", o.seconds, "headless: stop after this many seconds");
@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
   cli.add_option("--config-url", o.config_url, "base address of the ad configuration server");
   cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame at --at seconds and exit");
   cli.add_option("--at", o.screenshot_at, "game time of the screenshot");
+  cli.add_option("--hold", o.hold, "hold a control from the start (\"Fire\", \"Throttle\", ...): to see it in use");
   cli.add_flag("--quiet", o.quiet, "no log on stderr");
-  cli.add_flag("--no-fps", o.no_fps, "hide the frames-per-second readout (F3 toggles it)");
+  cli.add_flag("--fps", o.fps, "show the frames-per-second readout from the start (F3 toggles it)");
   cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen (F11 or Alt+Enter toggles it)");
   cli.add_option("--max-fps", o.max_fps, "the window's frame cap (0: none)");
   std::string previews;
@@ -61,7 +62,12 @@ int main(int argc, char** argv) {
   }
 
   o.window = (!o.headless || !o.screenshot.empty()) && o.script.empty();
-  if (o.autoplay) o.window = false;
+  // The pilot's wins must never land in the player's own save: without --prefs it plays on a
+  // store that goes with the run.
+  if (o.autoplay && o.prefs.empty()) {
+    o.prefs = ":memory:";
+    std::cout << "autoplay: on a throw-away store (give --prefs PATH to keep its progress)" << std::endl;
+  }
   nr::app::GameApp app(o);
   if (!o.script.empty()) return app.run_script(o.script);
   if (o.autoplay) return nr::app::run_autoplay(app, o);

@@ -63,6 +63,7 @@ bool DeviceRunner::open(std::string& error) {
 bool DeviceRunner::open_window(int samples, std::string& error) {
   // GL objects go while their context is alive; the window goes last.
   EventPump::PauseButtonSource pause = events_ ? events_->pause_button() : std::move(pending_pause_);
+  EventPump::PauseButtonSource resume = events_ ? events_->resume_button() : std::move(pending_resume_);
   ui_renderer_.reset();
   scene_.reset();
   events_.reset();
@@ -87,6 +88,7 @@ bool DeviceRunner::open_window(int samples, std::string& error) {
     ui_geometry_->add_picture(p.name, ui_renderer_->add_picture(p.picture.width, p.picture.height, p.picture.rgba.data()));
   events_ = std::make_unique<EventPump>(world_, *window_);
   if (pause) events_->set_pause_button(std::move(pause));
+  if (resume) events_->set_resume_button(std::move(resume));
   quality_version_ = 0;  // everything the quality settings say applies to the new window
   return true;
 }
@@ -96,6 +98,13 @@ void DeviceRunner::set_pause_button(EventPump::PauseButtonSource source) {
     events_->set_pause_button(std::move(source));
   else
     pending_pause_ = std::move(source);
+}
+
+void DeviceRunner::set_resume_button(EventPump::PauseButtonSource source) {
+  if (events_)
+    events_->set_resume_button(std::move(source));
+  else
+    pending_resume_ = std::move(source);
 }
 
 void DeviceRunner::apply_quality() {
@@ -247,13 +256,15 @@ bool DeviceRunner::frame() {
   return !finished_;
 }
 
-int DeviceRunner::run() {
+int DeviceRunner::run() { return run({}); }
+
+int DeviceRunner::run(const std::function<bool()>& before_each_frame) {
   std::string error;
   if (!open(error)) {
     log::error("cannot open the window: {}", error);
     return 1;
   }
-  while (frame()) {
+  while ((!before_each_frame || before_each_frame()) && frame()) {
   }
   if (!options_.screenshot.empty() && !shot_written_) {
     log::error("the run ended before the screenshot at {} s was taken", options_.screenshot_at);

@@ -16,7 +16,8 @@
 //   window's size (each canvas scales its reference resolution to it), then the
 //   frames-per-second readout when it is on (F3 toggles it; screenshots never show it).
 // - Input: see event_pump.h. Escape taps the level's pause button only while it is on screen
-//   and takes taps; set_pause_button() tells the runner where the level's pause button is.
+//   and takes taps, and its resume button while that is; set_pause_button() and
+//   set_resume_button() tell the runner where they are.
 // - Losing focus suspends the loop (no steps, sound held) and regaining it resumes where it
 //   was: a RealClock is reset, so the time away never reaches the game.
 // - Screenshots: with `screenshot` set, the frame drawn when game time reaches `screenshot_at`
@@ -60,7 +61,7 @@ class QualitySettings;
 struct DeviceOptions {
   WindowOptions window{};
   int max_fps = 60;
-  bool show_fps = true;
+  bool show_fps = false;
   std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   SceneLook look{};
   std::string screenshot{};   // a PNG to write, then the loop ends
@@ -79,10 +80,14 @@ class DeviceRunner {
   // The loop, until the window closes, the game quits or the screenshot is written. 0 when all
   // went well; 1 when the window could not open or the screenshot was not written.
   int run();
+  // The same, with `before_each_frame` called before every pass (a pilot's look at the game);
+  // when it returns false the loop ends.
+  int run(const std::function<bool()>& before_each_frame);
   // One pass of the loop; false once it should end.
   bool frame();
 
   void set_pause_button(EventPump::PauseButtonSource source);
+  void set_resume_button(EventPump::PauseButtonSource source);
   void set_show_fps(bool on) { show_fps_ = on; }
   bool show_fps() const { return show_fps_; }
 
@@ -130,11 +135,12 @@ class DeviceRunner {
   FpsCounter fps_;
   FrameCapture capture_;
   EventPump::PauseButtonSource pending_pause_;
+  EventPump::PauseButtonSource pending_resume_;
   std::chrono::steady_clock::time_point next_frame_{};
   uint64_t quality_version_ = 0;
   uint64_t screen_version_ = 0;
   int draw_calls_ = 0;
-  bool show_fps_ = true;
+  bool show_fps_ = false;
   bool capture_next_ = false;
   bool shot_written_ = false;
   bool finished_ = false;

@@ -78,8 +78,21 @@ void EventPump::set_suspended(bool on) {
   }
 }
 
+EventPump::PauseButtonSource EventPump::button_saying(World& world, std::string argument) {
+  return [&world, argument = std::move(argument)]() -> Button* {
+    for (Button* b : world.find_objects_of_type<Button>())
+      for (const EventHandler& h : b->on_click().entries())
+        if (h.argument.kind == ArgKind::string && h.argument.s == argument) return b;
+    return nullptr;
+  };
+}
+
 bool EventPump::press_pause() {
-  Button* b = pause_button_ ? pause_button_() : nullptr;
+  if (tap_if_reachable(pause_button_ ? pause_button_() : nullptr)) return true;
+  return tap_if_reachable(resume_button_ ? resume_button_() : nullptr);
+}
+
+bool EventPump::tap_if_reachable(Button* b) {
   if (!b || !b->can_react() || !b->object().active_in_hierarchy()) return false;
   // On screen and taking a tap at its centre: not covered by a briefing, a result panel or an
   // offer, and interactable.
@@ -175,6 +188,9 @@ void EventPump::poll(int wait_ms) {
           if (input_ && !mouse_finger_) input_->touch_begin(Input::kMouseTouch, float(e.button.x), float(e.button.y));
           mouse_finger_ = true;
         }
+        // The right button is a key to the controls (aiming down the sights).
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT && input_)
+          input_->press_key("Mouse Right");
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -182,12 +198,22 @@ void EventPump::poll(int wait_ms) {
           if (input_ && mouse_finger_) input_->touch_end(Input::kMouseTouch, float(e.button.x), float(e.button.y));
           mouse_finger_ = false;
         }
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT && input_)
+          input_->release_key("Mouse Right");
         break;
       // The phone's accelerometer: the sideways tilt in g, as the "Tilt" control (landscape,
       // held with the top of the phone to the left; tilting the right side down reads positive).
       case SDL_SENSORUPDATE:
         if (input_ && e.sensor.which == accelerometer_id_)
           input_->set_control("Tilt", std::clamp(-e.sensor.data[1] / SDL_STANDARD_GRAVITY, -1.0f, 1.0f));
+        break;
+      case SDL_MOUSEWHEEL:
+        if (input_ && e.wheel.y != 0) {
+          // A tap of a key per notch: the input state shows its edge for this frame.
+          const char* key = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) == (e.wheel.y > 0) ? "Wheel Down" : "Wheel Up";
+          input_->press_key(key);
+          input_->release_key(key);
+        }
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:

@@ -6,8 +6,11 @@
 //   game's controls (throttle, steering, fire, ...).
 // - Escape, and the gamepad's start button, do what a tap on the level's pause button does, and
 //   only while that button is on screen and takes a tap there (the function set with
-//   set_pause_button returns it, or null while the level has none). Neither is fed as a key,
-//   so no key does what no on-screen control does.
+//   set_pause_button returns it, or null while the level has none); while the pause panel's
+//   resume button is on screen instead (set_resume_button), they tap that, so Escape pauses and
+//   resumes. Neither is fed as a key, so no key does what no on-screen control does.
+// - The mouse wheel is fed as a tap of the keys "Wheel Up" and "Wheel Down" (pressed and released
+//   in one frame, once a notch), for screens that scroll.
 // - Mouse and touch go to the UI system (buttons and sliders: press, drag, release). A press
 //   that lands on no widget goes to the input state's pointer instead (firing, looking), so a
 //   tap on a button never also fires. Touches are also fed to the input state as touches.
@@ -19,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/ui/vec2.h"
@@ -43,10 +47,15 @@ class EventPump {
   // Handles every event waiting; with `wait_ms` > 0 first waits that long for one to arrive.
   void poll(int wait_ms = 0);
 
+  // A source for the active button of the world whose click handler passes the text `argument`
+  // (a level's "Pause" or "Resume" button).
+  static PauseButtonSource button_saying(World& world, std::string argument);
   void set_pause_button(PauseButtonSource source) { pause_button_ = std::move(source); }
+  void set_resume_button(PauseButtonSource source) { resume_button_ = std::move(source); }
   const PauseButtonSource& pause_button() const { return pause_button_; }
-  // What Escape does: a tap on the pause button when it is on screen and takes taps. True when
-  // it was pressed.
+  const PauseButtonSource& resume_button() const { return resume_button_; }
+  // What Escape does: a tap on the pause button when it is on screen and takes taps, else one on
+  // the resume button when that is. True when one was pressed.
   bool press_pause();
 
   bool quit_requested() const { return quit_; }
@@ -62,6 +71,8 @@ class EventPump {
   void pointer_move(Vec2 p);
   void pointer_up(Vec2 p);
   void screen_resized();
+  // Taps `b` when it is on screen and a tap at its centre reaches it.
+  bool tap_if_reachable(Button* b);
   void open_accelerometer();
 
   World& world_;
@@ -69,6 +80,7 @@ class EventPump {
   Input* input_ = nullptr;
   UiSystem* ui_ = nullptr;
   PauseButtonSource pause_button_;
+  PauseButtonSource resume_button_;
   std::vector<void*> pads_;  // SDL_GameController handles
   int64_t primary_finger_ = -1;
   bool pointer_to_input_ = false;  // the press went to the input state, not a widget

@@ -441,6 +441,20 @@ void Input::bind_defaults() {
       {"Fire", B::pointer()},              {"Fire", B::pad_axis("righttrigger")},
       {"Reload", B::key("R")},             {"Reload", B::pad_button("x")},
       {"Camera", B::key("V")},             {"Camera", B::pad_button("y")},
+      // The soldier's weapons. The mouse's right button and wheel arrive as the keys "Mouse
+      // Right", "Wheel Up" and "Wheel Down"; the gamepad's d-pad up toggles the fire
+      // mode as well (read as a button by the weapons).
+      {"FireMode", B::key("B")},
+      {"Grenade", B::key("G")},            {"Grenade", B::pad_button("dpdown")},
+      {"Melee", B::key("T")},                {"Melee", B::pad_button("rightstick")},
+      {"Flashlight", B::key("F")},         {"Flashlight", B::pad_button("dpleft")},
+      {"Zoom", B::key("Mouse Right")},     {"Zoom", B::key("Z")},
+      {"Zoom", B::pad_axis("lefttrigger")},
+      {"Weapon1", B::key("1")},            {"Weapon2", B::key("2")},
+      {"Weapon3", B::key("3")},            {"Weapon4", B::key("4")},
+      {"Weapon5", B::key("5")},            {"Weapon6", B::key("6")},
+      {"WeaponNext", B::key("Wheel Down")}, {"WeaponNext", B::pad_button("rightshoulder")},
+      {"WeaponPrev", B::key("Wheel Up")},   {"WeaponPrev", B::pad_button("leftshoulder")},
       // The phone's sideways tilt (the device layer feeds its accelerometer); a gamepad's stick
       // stands in on the desktop.
       {"Tilt", B::pad_axis("leftx")},

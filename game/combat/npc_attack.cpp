@@ -12,6 +12,7 @@
 #include "game/core/controller.h"
 #include "game/core/game.h"
 #include "game/core/game_controller.h"
+#include "game/core/general_controller.h"
 #include "game/core/model.h"
 #include "game/core/pref_keys.h"
 #include "game/player/player_change.h"
@@ -235,6 +236,12 @@ void NPCAttack::GameOver() {
   PlayerChange& change = *game().controller->change;
   object().set_active(false);
   GameObject* me = myTransform.get();
+  // A shot is what ended the level, and the death scene that follows keeps that reason; a bite or
+  // a blow is the enemy's catch, which the death scene names.
+  if (!isMeleeAttack) {
+    const char* who = object().compare_tag("dog") ? "The dog" : object().compare_tag("clown") ? "The clown" : "Jason";
+    game().controller->general->RecordLossReason(std::string(who) + " shot you.");
+  }
   if (object().compare_tag("dog"))
     change.DeathAnimationDog(me);
   else if (object().compare_tag("clown"))

@@ -96,6 +96,7 @@ void GeneralController::reflect(TypeBuilder<GeneralController>& t) {
   t.op("CloseThisPanel", &G::CloseThisPanel);
   t.op("GameOver", &G::GameOver);
   t.op("GameOverDelay", &G::GameOverDelay);
+  t.op("RecordLossReason", &G::RecordLossReason);
   t.op("ActivateVehicle", &G::ActivateVehicle);
   t.op("PickItem", &G::PickItem);
   t.op("OpenIt", &G::OpenIt);
@@ -128,6 +129,10 @@ void GeneralController::start() {
   world().set_time_scale(0);
   prefs().set_int(keys::kFirstCycle, 1);
   game().controller->sound->ObjectiveMenu();
+  // The in-play cash lines start from what is true: nothing earned yet, and the cash stored.
+  GeneralModel& g = general();
+  if (Text* earned = g.GamePlayCash.get()) format_int(0, earned->edit_text());
+  if (Text* total = g.GamePlayTotalCash.get()) format_int(prefs().get_int(keys::kCash), total->edit_text());
 }
 
 void GeneralController::activatingPanels(int val) {
@@ -314,6 +319,8 @@ void GeneralController::GameOver() {
 
   LevelModel& lm = level();
   show_extra_text(lm.levelFailedText, lm.isLevelFailedExtraText, lm.FailedText);
+  // What ended the level; a loss nobody gave a reason for shows no line rather than a guess.
+  if (g.FailedReasonText.get()) show_extra_text(g.FailedReasonText, !lossReason_.empty(), lossReason_);
 
   g.timer->isComplete = false;
 
@@ -322,8 +329,16 @@ void GeneralController::GameOver() {
   else
     GameOverDelay();
 
+  // A loss that pays nothing shows no cash lines at all, rather than figures nobody filled in.
+  if (GameObject* lines = g.FailedCashLines.get()) lines->set_active(g.isCalculateAwardOnFailed);
   if (g.isCalculateAwardOnFailed) RewardCalculation(g.EarnedCashFailed, g.TotalCashFailed);
   at(g.player, g.selected_player)->set_active(false);
+}
+
+void GeneralController::RecordLossReason(const std::string& why) {
+  const GeneralModel& g = general();
+  if (g.isLevelComplete || g.isGameOver || !lossReason_.empty()) return;
+  lossReason_ = why;
 }
 
 void GeneralController::GameOverDelay() {

@@ -60,6 +60,12 @@ class GeneralController : public GameElements {
   void CloseThisPanel(GameObject* panel);
   void GameOver();
   void GameOverDelay();
+  // What ended the level, in the player's words ("The dog caught you."), recorded by whatever
+  // loses it just before it calls GameOver; the failed panel shows it. The first reason of a
+  // level stands (a shot that ends in the enemy's death scene stays a shot); none is taken once
+  // the level is won or lost.
+  void RecordLossReason(const std::string& why);
+  const std::string& lossReason() const { return lossReason_; }
   void ActivateVehicle();
   void PickItem();
   void OpenIt();
@@ -80,6 +86,7 @@ class GeneralController : public GameElements {
   // A time-up is waiting for the rewarded video's extra time: set by TimesUp, used up by
   // GiveExtraTime, so a reward reaches only the time-up it was offered for.
   bool extraTimeOffered_ = false;
+  std::string lossReason_;
 };
 
 }  // namespace nr::game

@@ -69,6 +69,9 @@ class GeneralModel : public GameElements {
   NR_FIELD(int, currentCamera, "state: the enemy camera view shown") = 0;
   NR_FIELD(Ref<GameObject>, MyDirectionalLight, "the scene's directional light");
   NR_REQUIRED(Ref<GameObject>, btnFire, "the fire button");
+  NR_FIELD(Ref<Text>, FailedReasonText, "the failed panel's line that says what ended the level");
+  NR_FIELD(Ref<GameObject>, FailedCashLines,
+           "the failed panel's cash lines: shown only when a loss pays (isCalculateAwardOnFailed)");
 
   void check_data(std::vector<std::string>& problems) const override;
 };

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/core/pref_keys.h"
 #include "game/menus/menu_support.h"
 
@@ -63,6 +64,18 @@ void MainMenu::start() {
   }
   // The stored mute switches act only when the player toggles them.
   activatingPanels(kMainPanel);
+  ShowSwitchStates();
+}
+
+void MainMenu::ShowSwitchStates() {
+  auto show = [](Text* label, const char* what, const AudioSource* source) {
+    if (!label) return;
+    std::string& s = label->edit_text();
+    s = what;
+    s += source && source->mute() ? ": off" : ": on";
+  };
+  show(musicSwitchText.get(), "Music", main_camera_source(world()));
+  show(soundSwitchText.get(), "Sounds", ad.get());
 }
 
 void MainMenu::BtnEvents(const std::string& name) {
@@ -97,8 +110,10 @@ void MainMenu::BtnEvents(const std::string& name) {
     SteerControlsSet(1);
   } else if (name == "Sounds") {
     ToggleMute(keys::kSoundSystem, &*ad);
+    ShowSwitchStates();
   } else if (name == "Music") {
     ToggleMute(keys::kMusicSystem, main_camera_source(w));
+    ShowSwitchStates();
   } else if (name == "Share") {
     with_ads(w, "OnAndroidTextSharingClick", [](CorvaneMonetization& a) { a.OnAndroidTextSharingClick(); });
   } else if (name == "PPOK") {
@@ -133,6 +148,7 @@ void MainMenu::SteerControlsSet(int val) {
     auto* button = control.get_component<Button>();
     if (!image || !button) throw_scene_error("steeringControls[" + std::to_string(i) + "] needs an Image and a Button");
     image->set_sprite(int(i) == steer ? at(pressedSprites, long(i)) : button->sprite_state().disabled_sprite);
+    image->set_color(int(i) == steer ? selectedColor : unselectedColor);
   }
 }
 

@@ -6,19 +6,23 @@
 
 #include "engine/audio/clip_ref.h"
 #include "engine/core/component.h"
+#include "engine/math/color.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/ui/sprite.h"
 
 namespace nr {
 class AudioSource;
 class Slider;
+class Text;
 }  // namespace nr
 
 namespace nr::game {
 
 // On the menu's root object, next to ConsentAgreement.
 // Bind every menu button to BtnEvents with its name ("Play", "Settings", "Sounds", ...). The
-// music plays from the audio source on the main camera.
+// music plays from the audio source on the main camera. The mute switches' labels say what
+// plays now ("Music: on"); the chosen steering button is drawn in selectedColor, the others in
+// unselectedColor.
 class MainMenu : public Component {
   NR_COMPONENT(MainMenu, Component)
  public:
@@ -39,6 +43,10 @@ class MainMenu : public Component {
   NR_FIELD(std::vector<Sprite>, pressedSprites, "the pictures of the chosen steering buttons");
   NR_REQUIRED(Ref<Slider>, musics, "the music volume slider");
   NR_REQUIRED(Ref<Slider>, sounds, "the sound volume slider");
+  NR_FIELD(Ref<Text>, musicSwitchText, "the Music switch's label: \"Music: on\" or \"Music: off\", as it plays now");
+  NR_FIELD(Ref<Text>, soundSwitchText, "the Sounds switch's label: \"Sounds: on\" or \"Sounds: off\"");
+  NR_FIELD(Color, selectedColor, "the chosen steering button's colour") = Color::white();
+  NR_FIELD(Color, unselectedColor, "the colour of the steering buttons not chosen") = Color::white();
 
   // Declared for the menus' scripts; nothing reads or writes them.
   static inline float musicVolume = 0;
@@ -58,6 +66,8 @@ class MainMenu : public Component {
   // A mute switch: a stored 0 becomes 1 and mutes `source`, a 1 becomes 0 and unmutes it; any
   // other stored value is left alone.
   void ToggleMute(const char* key, AudioSource* source);
+  // The switches' labels from what plays now (the stored mutes are applied only by a toggle).
+  void ShowSwitchStates();
 };
 
 }  // namespace nr::game

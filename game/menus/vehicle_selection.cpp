@@ -32,6 +32,7 @@ void VehicleSelection::reflect(TypeBuilder<VehicleSelection>& t) {
   t.op("right", &V::right);
   t.op("left", &V::left);
   t.op("BuyButtonClick", &V::BuyButtonClick);
+  t.op("UnlockAll", &V::UnlockAll);
   t.op("Play", &V::Play);
   t.op("Back", &V::Back);
   t.op("DeactivePanel", &V::DeactivePanel);
@@ -114,6 +115,60 @@ void VehicleSelection::DeactivePanel(GameObject* obj) {
   Click();
 }
 
+int64_t VehicleSelection::PriceOfCarsForSale() const {
+  int64_t total = 0;
+  for (size_t n = 0; n < carPrice.size(); ++n)
+    if (!Owned(int(n))) total += std::max(carPrice[n], 0);
+  return total;
+}
+
+void VehicleSelection::ShowUnlockAllPrice() {
+  Text* label = UnlockAllText.get();
+  if (!label) return;
+  std::string& s = label->edit_text();
+  s = "Unlock all: ";
+  append_int(s, PriceOfCarsForSale());
+}
+
+void VehicleSelection::ShowMissingCash(int64_t price) {
+  NotEnoughCash->set_active(true);
+  Text* body = NotEnoughCashText.get();
+  if (!body) return;
+  std::string& s = body->edit_text();
+  s = "It costs ";
+  append_int(s, price);
+  s += " and you have ";
+  append_int(s, AvailableCash);
+  s += ".\nWin more levels to earn the rest.";
+}
+
+void VehicleSelection::UnlockAll() {
+  Click();
+  bool for_sale = false;
+  for (int n = 0; n < int(Cars.size()); ++n) for_sale = for_sale || !Owned(n);
+  if (!for_sale) return;
+  const int64_t total = PriceOfCarsForSale();
+  AvailableCash = menu_prefs(world()).get_int(keys::kCash);
+  if (AvailableCash < total) {
+    log::info("Not Enough Money");
+    ShowMissingCash(total);
+    return;
+  }
+  Preferences& prefs = menu_prefs(world());
+  int last = index;
+  for (int n = 0; n < int(Cars.size()); ++n)
+    if (!Owned(n)) {
+      prefs.set_int(keys::Car(n), 1);
+      last = n;
+    }
+  prefs.set_int(keys::kCash, int32_t(int64_t(AvailableCash) - total));
+  prefs.set_int(keys::kLastUnlocked, last);
+  prefs.flush();
+  index = last;
+  CurrentIndex(last);
+  CheckAllCars();
+}
+
 void VehicleSelection::CheckAllCars() {
   for (int n = 0; n <= kLastRosterCar; ++n)
     if (!Owned(n)) return;
@@ -151,6 +206,7 @@ void VehicleSelection::CurrentIndex(int val) {
 
   AvailableCash = menu_prefs(world()).get_int(keys::kCash);
   format_int(AvailableCash, CashText->edit_text());
+  ShowUnlockAllPrice();
 }
 
 void VehicleSelection::BuytheCar(int val) {
@@ -159,7 +215,7 @@ void VehicleSelection::BuytheCar(int val) {
   if (Owned(val)) return;
   if (AvailableCash < price) {
     log::info("Not Enough Money");
-    NotEnoughCash->set_active(true);
+    ShowMissingCash(price);
     return;
   }
   Preferences& prefs = menu_prefs(world());

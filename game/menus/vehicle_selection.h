@@ -4,6 +4,7 @@
 // gameplay scene.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ class VehicleSelection : public Component {
   NR_REQUIRED(Ref<Image>, Suspension, "property bar");
   NR_REQUIRED(Ref<AudioSource>, ac, "plays the button click");
   NR_REQUIRED(ClipRef, ad, "the button click");
-  NR_REQUIRED(Ref<GameObject>, btn, "the button that plays the rewarded video");
+  NR_REQUIRED(Ref<GameObject>, btn, "the \"Unlock all\" button (bind it to UnlockAll); hidden once cars 0 to 4 are all owned");
+  NR_FIELD(Ref<Text>, UnlockAllText, "the label of btn: shows what every car for sale costs together");
+  NR_FIELD(Ref<Text>, NotEnoughCashText, "the NotEnoughCash panel's body: the price and the cash");
 
   static void reflect(TypeBuilder<VehicleSelection>& t);
   void awake() override;
@@ -72,6 +75,11 @@ class VehicleSelection : public Component {
   void Back();
   void DeactivePanel(GameObject* obj);
   void ShowRewardedVideo() {}
+  // The "Unlock all" button: every car still for sale, bought at once for their prices together;
+  // the NotEnoughCash panel (saying what is missing) when the cash does not cover them.
+  void UnlockAll();
+  // What the cars still for sale cost together (0 when every car is owned).
+  int64_t PriceOfCarsForSale() const;
   void CheckAllCars();
   void CurrentIndex(int val);
   void BuytheCar(int val);
@@ -83,6 +91,9 @@ class VehicleSelection : public Component {
  private:
   void Click();
   bool Owned(int val) const;
+  // The "Unlock all" label: the price of what is left for sale.
+  void ShowUnlockAllPrice();
+  void ShowMissingCash(int64_t price);
 };
 
 }  // namespace nr::game

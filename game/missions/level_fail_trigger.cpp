@@ -12,7 +12,9 @@ NR_REGISTER_COMPONENT(LevelFailTrigger)
 
 void LevelFailTrigger::on_trigger_enter(Collider& other) {
   if (!other.object().compare_tag("Player")) return;
-  game().controller->general->GameOver();
+  GeneralController& flow = *game().controller->general;
+  flow.RecordLossReason(reason);
+  flow.GameOver();
   object().set_active(false);
 }
 

@@ -3,6 +3,8 @@
 // Sections: set-up · the switch · enemy cameras · death scenes.
 #include "game/player/player_change.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/physics/rigidbody.h"
@@ -203,6 +205,8 @@ void PlayerChange::DeathAnimation(int entry, int sound_kind, GameObject* target)
   const GeneralModel& g = general();
   // The level is taken once: a catch after the win or the loss plays nothing.
   if (g.isLevelComplete || g.isGameOver) return;
+  static constexpr const char* kCaught[] = {"Jason caught you.", "The dog caught you.", "The clown caught you."};
+  game().controller->general->RecordLossReason(kCaught[std::clamp(entry, 0, 2)]);
   // A broken death scene or sound must not keep the catch from losing the level.
   world().guarded(this, "DeathAnimations", [&] {
     GameObject& scene = *at(DeathAnimations, entry);

@@ -1,5 +1,6 @@
 // AdOverlay: what an ad puts on the screen while it is up: a banner in its corner, or a
-// full-screen "test ad" panel with a close button (a rewarded video shows its countdown). The
+// full-screen "test ad" panel whose close button (×) shows a moment after it opens, as real ad
+// screens do (only a rewarded video shows a countdown to its reward). The
 // networks keep them; the overlay view draws them and forwards the close button.
 #pragma once
 
@@ -27,6 +28,8 @@ struct AdOverlay {
   // Rewarded videos: seconds from opening until the reward is earned; 0 for none.
   double reward_after = 0;
   bool reward_earned = false;
+  // Full-screen ads: seconds from opening until the close button shows.
+  double close_after = 0;
   // When it closes by itself (headless runs); infinity waits for the close button.
   double closes_at = std::numeric_limits<double>::infinity();
 
@@ -39,6 +42,8 @@ struct AdOverlay {
   bool full_screen() const { return kind != AdOverlayKind::banner; }
   // Seconds left until the reward at unscaled time `now` (0 once earned).
   double countdown(double now) const;
+  // The close button is on screen at unscaled time `now`.
+  bool closable(double now) const { return now + 1e-9 >= opened_at + close_after; }
 };
 
 const char* to_string(AdOverlayKind k);

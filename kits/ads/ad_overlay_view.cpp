@@ -110,6 +110,8 @@ void AdOverlayView::sync(AdScheduler& scheduler) {
     GameObject* root = it->root.get();
     if (!root) continue;
     if (root->active_self() != ad->visible) root->set_active(ad->visible);
+    if (GameObject* close = it->close.get())
+      if (!close->active_self() && ad->closable(scheduler.now())) close->set_active(true);
     if (Text* t = it->countdown.get()) {
       const int left = int(std::ceil(ad->countdown(scheduler.now())));
       if (left != it->shown_seconds) {
@@ -143,12 +145,16 @@ AdOverlayView::Shown AdOverlayView::make(const AdOverlay& ad) {
   backdrop.set_color({0, 0, 0, 0.92f});  // catches every tap meant for the game below
   label(child(w, root, "Title", {0.1f, 0.55f}, {0.9f, 0.75f}), "Test Ad", 64);
   label(child(w, root, "Unit", {0.1f, 0.45f}, {0.9f, 0.55f}), ad.label + " (" + ad.unit + ")", 22);
-  if (ad.reward_after > 0) s.countdown = &label(child(w, root, "Countdown", {0.1f, 0.3f}, {0.9f, 0.42f}), "", 32);
-  GameObject& close = child(w, root, "Close", {0.92f, 0.88f}, {0.98f, 0.97f});
+  if (ad.kind == AdOverlayKind::rewarded_video && ad.reward_after > 0)
+    s.countdown = &label(child(w, root, "Countdown", {0.1f, 0.3f}, {0.9f, 0.42f}), "", 32);
+  GameObject& close = child(w, root, "Close", {0.93f, 0.87f}, {0.99f, 0.98f});
   close.add_component<Image>().set_color({0.85f, 0.85f, 0.85f, 1});
   auto& button = close.add_component<Button>();
   button.on_click().add(&object(), "AdOverlayView", "CloseAd");
-  label(child(w, close, "X", {0, 0}, {1, 1}), "X", 28).set_color(Color::black());
+  label(child(w, close, "X", {0, 0}, {1, 1}), "\u00d7", 40).set_color(Color::black());
+  // Shown once the ad may be closed (the next frames' sync).
+  close.set_active(ad.closable(ad.opened_at));
+  s.close = &close;
   return s;
 }
 

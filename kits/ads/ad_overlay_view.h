@@ -1,7 +1,8 @@
 // AdOverlayView: puts the two ad networks' overlays on screen as widgets, on a canvas of its own
 // above every screen of the game, kept across scene loads. A full-screen ad is a dark "Test Ad"
-// panel that catches every tap, names the ad, shows a rewarded video's countdown, and has a
-// close button; a banner is a "Test Ad" strip at its place. It follows the networks after every
+// panel that catches every tap and names the ad; its close button (×, top right) shows once the
+// ad's close delay has passed, and only a rewarded video shows "Reward in N". A banner is a
+// "Test Ad" strip at its place. It follows the networks after every
 // frame's updates: a closed ad's widgets go, a hidden banner's object is deactivated.
 #pragma once
 
@@ -43,6 +44,7 @@ class AdOverlayView : public Component {
     uint64_t id = 0;
     Ref<GameObject> root;
     Ref<Text> countdown;
+    Ref<GameObject> close;
     int shown_seconds = -1;
     bool seen = false;
   };

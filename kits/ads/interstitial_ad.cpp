@@ -56,6 +56,7 @@ void InterstitialAd::show() {
   o.rect = {0, 0, cfg.screen_width, cfg.screen_height};
   o.screen_width = cfg.screen_width;
   o.screen_height = cfg.screen_height;
+  o.close_after = cfg.close_button_seconds;
   if (cfg.auto_close) o.closes_at = s.now() + cfg.interstitial_seconds;
   auto self = shared_from_this();
   std::weak_ptr<MobileAdsCore> weak = core_;

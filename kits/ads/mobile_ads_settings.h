@@ -21,6 +21,8 @@ struct MobileAdsSettings {
   // close button of the overlay.
   bool auto_close = true;
   double interstitial_seconds = 3;
+  // A shown ad's close button appears this long after it opens.
+  double close_button_seconds = 1;
   // A rewarded video counts down this long, then earns its reward.
   double video_seconds = 5;
   // Closing by itself: after the reward (watched) or half-way through (skipped).

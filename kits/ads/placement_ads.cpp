@@ -1,6 +1,8 @@
 // PlacementAds: initialisation, per-placement loads and shows, results on a later frame.
 #include "kits/ads/placement_ads.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 
@@ -87,22 +89,33 @@ void PlacementAds::show(std::string_view placement_id, ShowOptions options) {
 
 void PlacementAds::open(const std::string& placement, std::function<void(ShowResult)> done) {
   placements_[placement].state = Load::showing;
+  const auto& rewarded = settings_.rewarded_placements;
+  const bool is_rewarded = std::find(rewarded.begin(), rewarded.end(), placement) != rewarded.end();
+  const double length = settings_.video_seconds > 0 ? settings_.video_seconds : 0.001;
   AdOverlay o;
-  o.kind = AdOverlayKind::rewarded_video;
+  o.kind = is_rewarded ? AdOverlayKind::rewarded_video : AdOverlayKind::interstitial;
   o.label = "placement " + placement;
   o.unit = placement;
   o.rect = {0, 0, settings_.screen_width, settings_.screen_height};
   o.screen_width = settings_.screen_width;
   o.screen_height = settings_.screen_height;
-  o.reward_after = settings_.video_seconds > 0 ? settings_.video_seconds : 0.001;
+  // An interstitial video has nothing to earn: no countdown, no reward.
+  o.reward_after = is_rewarded ? length : 0;
+  o.close_after = settings_.close_button_seconds;
   const ShowResult ending = settings_.auto_result;
   if (settings_.auto_close)
-    o.closes_at = scheduler_.now() + (ending == ShowResult::finished ? o.reward_after + 0.5 : o.reward_after / 2);
+    o.closes_at = scheduler_.now() + (ending == ShowResult::finished ? length + 0.5 : length / 2);
   // The result follows how the video ended: watched to its end, or closed before it.
   auto watched = std::make_shared<bool>(false);
-  o.on_reward = [watched] { *watched = true; };
-  o.on_close = [this, alive = alive_, placement, done = std::move(done), watched, ending](bool by_user) {
+  if (is_rewarded) o.on_reward = [watched] { *watched = true; };
+  // An interstitial video counts as watched when it is closed after its length.
+  const double opened = scheduler_.now();
+  auto ended_by = [this, alive = alive_, opened, length, watched, is_rewarded] {
+    if (!is_rewarded && *alive && scheduler_.now() + 1e-9 >= opened + length) *watched = true;
+  };
+  o.on_close = [this, alive = alive_, placement, done = std::move(done), watched, ending, ended_by](bool by_user) {
     if (!*alive) return;
+    ended_by();
     ShowResult r = *watched ? ShowResult::finished : ShowResult::skipped;
     if (!by_user && ending == ShowResult::failed) r = ShowResult::failed;
     report(done, r, placement);

@@ -17,6 +17,9 @@ struct PlacementAdsSettings {
   // placement use default_placement.
   std::vector<std::string> placements{"video", "rewardedVideo"};
   std::string default_placement = "video";
+  // The placements whose ads are rewarded videos (a countdown, then the reward); the others show
+  // skippable interstitial videos.
+  std::vector<std::string> rewarded_placements{"rewardedVideo"};
   AdFill fill = AdFill::fill;
   std::map<std::string, AdFill, std::less<>> placement_fill;  // per placement, over `fill`
   // show() reports failed instead of opening the ad.
@@ -30,6 +33,8 @@ struct PlacementAdsSettings {
   bool auto_close = true;
   double video_seconds = 5;
   ShowResult auto_result = ShowResult::finished;
+  // A shown ad's close button appears this long after it opens.
+  double close_button_seconds = 1;
   int screen_width = 1280;
   int screen_height = 720;
 

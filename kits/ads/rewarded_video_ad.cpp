@@ -55,6 +55,7 @@ void RewardedVideoAd::show() {
   o.screen_width = cfg.screen_width;
   o.screen_height = cfg.screen_height;
   o.reward_after = cfg.video_seconds > 0 ? cfg.video_seconds : 0.001;
+  o.close_after = cfg.close_button_seconds;
   if (cfg.auto_close)
     o.closes_at = s.now() + (cfg.video_watched ? o.reward_after + 0.5 : o.reward_after / 2);
   auto self = shared_from_this();

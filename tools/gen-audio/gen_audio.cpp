@@ -491,6 +491,96 @@ Buffer explosion() {
   return b;
 }
 
+// A report: a crack, a filtered blast, a falling thump and a tail, tuned per weapon.
+Buffer report(double length, double body_hz, double thump_hz, double blast_s, double tail_amp, uint64_t seed) {
+  Buffer b(frames(length));
+  Noise nz(seed);
+  Biquad body = Biquad::low(body_hz, 0.9);
+  add(b, 0, length, [&](double t) {
+    double crack = t < 0.005 ? nz.next() * 1.2 : 0;
+    double blast = body(nz.next()) * pluck(t, 0.001, blast_s);
+    double thump = std::sin(kTau * (thump_hz - 0.4 * thump_hz * std::min(t, 0.2) / 0.2) * t) * pluck(t, 0.002, blast_s * 1.4);
+    double tail = body(nz.next()) * tail_amp * decay(t, length / 3);
+    return crack + 1.4 * blast + 0.9 * thump + tail;
+  });
+  normalise(b, 0.9f);
+  fade_ends(b, 0.0005, 0.05);
+  return b;
+}
+
+Buffer rifle_shot() { return report(0.45, 3200, 110, 0.035, 0.12, 31); }
+Buffer pistol_shot() { return report(0.35, 4200, 150, 0.025, 0.08, 32); }
+Buffer shotgun_shot() { return report(0.8, 1800, 70, 0.08, 0.2, 33); }
+
+// The rocket leaves the tube: a thump, then a hiss that rises and fades.
+Buffer rocket_launch() {
+  Buffer b(frames(1.2));
+  Noise nz(34);
+  Biquad hiss = Biquad::band(2200, 0.8);
+  add(b, 0, 0.25, [&](double t) { return std::sin(kTau * (70 - 30 * t / 0.25) * t) * pluck(t, 0.003, 0.08); });
+  add(b, 0.03, 1.15, [&](double t) { return 0.6 * hiss(nz.next()) * std::min(1.0, t / 0.05) * decay(t, 0.45); });
+  normalise(b, 0.85f);
+  fade_ends(b, 0.0005, 0.08);
+  return b;
+}
+
+// A knife through the air: band noise swept upward.
+Buffer knife_swing() {
+  Buffer b(frames(0.3));
+  Noise nz(35);
+  Biquad whoosh = Biquad::band(900, 1.2);
+  add(b, 0, 0.3, [&](double t) { return whoosh(nz.next()) * std::sin(kPi * t / 0.3); });
+  normalise(b, 0.7f);
+  fade_ends(b, 0.002, 0.03);
+  return b;
+}
+
+// Drawing a weapon: cloth, then a bolt set home.
+Buffer weapon_ready() {
+  Buffer b(frames(0.4));
+  Noise nz(36);
+  Biquad cloth = Biquad::band(700, 0.7);
+  add(b, 0, 0.15, [&](double t) { return 0.15 * cloth(nz.next()) * std::sin(kPi * t / 0.15); });
+  metal_click(b, 0.18, 2900, 4400, 1.0, 37);
+  normalise(b, 0.75f);
+  fade_ends(b, 0.0005, 0.02);
+  return b;
+}
+
+// A shell pushed into a tube magazine; the pump that closes a shell-by-shell reload.
+Buffer shell_insert() {
+  Buffer b(frames(0.2));
+  metal_click(b, 0.0, 1900, 3100, 0.8, 38);
+  metal_click(b, 0.05, 2300, 3500, 0.5, 39);
+  normalise(b, 0.7f);
+  fade_ends(b, 0.0005, 0.02);
+  return b;
+}
+
+Buffer shotgun_pump() {
+  Buffer b(frames(0.5));
+  Noise nz(40);
+  Biquad slide = Biquad::band(1200, 1.2);
+  add(b, 0.02, 0.12, [&](double t) { return 0.2 * slide(nz.next()) * std::sin(kPi * t / 0.12); });
+  metal_click(b, 0.0, 1700, 2900, 1.0, 41);
+  metal_click(b, 0.2, 2100, 3300, 1.2, 42);
+  normalise(b, 0.85f);
+  fade_ends(b, 0.0005, 0.02);
+  return b;
+}
+
+// A grenade's pin pulled: a ring's scrape and a spring's ping.
+Buffer grenade_pin() {
+  Buffer b(frames(0.35));
+  Noise nz(43);
+  Biquad scrape = Biquad::band(3800, 2);
+  add(b, 0, 0.08, [&](double t) { return 0.3 * scrape(nz.next()) * std::sin(kPi * t / 0.08); });
+  add(b, 0.09, 0.25, [&](double t) { return 0.4 * std::sin(kTau * 3300 * t) * decay(t, 0.05); });
+  normalise(b, 0.7f);
+  fade_ends(b, 0.0005, 0.03);
+  return b;
+}
+
 struct ClipMaker {
   const char* name;
   Buffer (*make)();
@@ -515,6 +605,15 @@ const ClipMaker kClips[] = {
     {"door_creak", door_creak},
     {"pickup_chime", pickup_chime},
     {"explosion", explosion},
+    {"rifle_shot", rifle_shot},
+    {"pistol_shot", pistol_shot},
+    {"shotgun_shot", shotgun_shot},
+    {"rocket_launch", rocket_launch},
+    {"knife_swing", knife_swing},
+    {"weapon_ready", weapon_ready},
+    {"shell_insert", shell_insert},
+    {"shotgun_pump", shotgun_pump},
+    {"grenade_pin", grenade_pin},
 };
 
 }  // namespace

@@ -405,12 +405,14 @@ def reset_points(levels_obj):
 # ---------------------------------------------------------------------------------- the cars
 
 # The garage's five cars (LEVELS.md): name, colour, top speed (km/h), acceleration, mass, grip.
+# In the garage's price order (tools/gen-scenes/menus.py): each dearer car is faster, picks up
+# quicker and grips at least as well.
 CARS = [
     ("Rustbucket Hatch", "#8c6d46", 100, 5.5, 1100, 1.3),
-    ("Night Courier", "#2f6fb0", 130, 7.0, 950, 1.3),
-    ("Ridge Pickup", "#5c7a3a", 115, 6.0, 1700, 1.4),
-    ("Iron Van", "#6b6b6b", 100, 5.0, 2200, 1.3),
-    ("Vulture GT", "#b02f2f", 170, 9.0, 1200, 1.2),
+    ("Night Courier", "#2f6fb0", 115, 6.5, 1050, 1.3),
+    ("Ridge Pickup", "#5c7a3a", 130, 7.0, 1500, 1.35),
+    ("Iron Van", "#6b6b6b", 145, 8.0, 1700, 1.4),
+    ("Vulture GT", "#b02f2f", 170, 9.0, 1200, 1.45),
 ]
 CAR_SIZE = (2, 0.8, 4.2)
 CAR_Y = 1.0
@@ -457,14 +459,15 @@ def vehicles():
 SOLDIER = "Soldier"
 BODY = SOLDIER + "/Body"
 FPS_CAMERA = BODY + "/FPSCamera"
-WEAPONS = FPS_CAMERA + "/Weapons"
+WEAPONS = FPS_CAMERA + "/Shake/Weapons"
+# The ten levels' slot order (level 9 draws slot 3, the rifle); the weapons are the shared
+# templates of tools/gen-scenes/weapons.py.
 WEAPON_SLOTS = ["Pistol", "Knife", "Shotgun", "Rifle"]
+WEAPON_HUD = SOLDIER + "/WeaponHud"
 
 
 def soldier():
-    slots = []
-    for i, w in enumerate(WEAPON_SLOTS):
-        slots.append(obj(w, (0.3, -0.3, 0.8), [mesh((0.08, 0.1, 0.25 + 0.12 * i), "#2a2a2a")], active=(i == 0)))
+    import weapons  # the weapon templates' generator; it takes its helpers from here
     return obj(SOLDIER, (0, 0, -292), active=False, children=[
         obj("Body", (0, 1, 0), tag="Player", layer=11, comps=[
             mesh((0.7, 1.8, 0.7), "#4d5a32", "capsule"),
@@ -473,18 +476,17 @@ def soldier():
             comp("FirstPersonBody"),
             comp("FPSRigidBodyWalker", leanObj=BODY + "/Lean"),
             comp("FPSPlayer", PlayerWeaponsComponent=WEAPONS, CameraControlComponent=FPS_CAMERA),
+            comp("InputControl"),
+            comp("Ironsights"),
             comp("WeaponEffects", tracer=BODY + "/Tracer"),
             comp("PickAbleObjectsPicker"),
         ], children=[
             obj("Lean", (0, 0.6, 0), layer=20, comps=[comp("SphereCollider", radius=0.25), comp("LeanColliderDamage")]),
-            obj("Tracer", active=False, comps=[mesh((0.05, 0.05, 1.5), "#ffe08a")]),
-            obj("FPSCamera", (0, 0.7, 0), comps=[
-                comp("Camera", field_of_view=65, near_clip=0.1, far_clip=300, background=SKY),
-                comp("CameraControl", playerObj=BODY, weaponObj=WEAPONS),
-            ], children=[obj("Weapons", comps=[comp("PlayerWeapons", weaponOrder=[WEAPONS + "/" + w for w in
-                                                                                  WEAPON_SLOTS])],
-                             children=slots)]),
+            weapons.tracer(),
+            weapons.holder(WEAPONS, BODY, FPS_CAMERA, WEAPON_SLOTS, hud=WEAPON_HUD + "/Ammo"),
         ]),
+        weapons.ammo_hud(),
+        weapons.effect_pools(SOLDIER + "/EffectPools"),
     ])
 
 
@@ -1130,8 +1132,13 @@ def controls_panel():
         text("TimerText", "00:00", 40, box_at(0, -40, 200, 56, anchor=(0.5, 1))),
         medal_row("Medals", box_at(0, -95, 200, 44, anchor=(0.5, 1)), size=34),
         text("ObjectiveLine", "", 26, box_at(0, -140, 900, 36, anchor=(0.5, 1)), color=UI_ACCENT),
-        text("Cash", "0", 26, box_at(110, -40, 200, 36, anchor=(0, 1)), align="MiddleLeft"),
-        text("TotalCash", "0", 20, box_at(110, -76, 200, 30, anchor=(0, 1)), color=UI_DIM, align="MiddleLeft"),
+        # What this level has paid so far, and the cash in the bank; the controller fills both.
+        image("CashIcon", box_at(30, -40, 26, 26, anchor=(0, 1)), UI_ACCENT, sprite="ui/coin_round", raycast=False),
+        text("CashLabel", "Earned", 18, box_at(90, -40, 90, 30, anchor=(0, 1)), color=UI_DIM, align="MiddleLeft"),
+        text("Cash", "0", 26, box_at(230, -40, 180, 36, anchor=(0, 1)), color=UI_ACCENT, align="MiddleLeft"),
+        image("TotalCashIcon", box_at(30, -76, 22, 22, anchor=(0, 1)), UI_DIM, sprite="ui/bank_round", raycast=False),
+        text("TotalCashLabel", "Cash", 18, box_at(90, -76, 90, 30, anchor=(0, 1)), color=UI_DIM, align="MiddleLeft"),
+        text("TotalCash", "0", 20, box_at(230, -76, 180, 30, anchor=(0, 1)), align="MiddleLeft"),
         btn_event("Pause", "", box_at(-60, -60, 80, 80, anchor=(1, 1)), sprite="ui/pause"),
         driving, on_foot, enemy_cams, guide(), minimap(),
         button("PickButton", "Pick up", box_at(0, 200, 200, 80, anchor=(0.5, 0)),
@@ -1237,10 +1244,15 @@ def panels():
         ])])
     failed = obj("LevelFailed", active=False, comps=[stretch()], children=[
         image("Backdrop", stretch(), "#2a0b0bd0"), window("LEVEL FAILED", [
-            text("EarnedLabel", "Earned", 24, box_at(-120, 60, 200, 36), color=UI_DIM),
-            text("Earned", "0", 30, box_at(100, 60, 240, 40)),
-            text("TotalLabel", "Total cash", 24, box_at(-120, 15, 200, 36), color=UI_DIM),
-            text("Total", "0", 30, box_at(100, 15, 240, 40)),
+            # What ended the level, written by the level flow from the reason its loser gave.
+            text("Reason", "", 34, box_at(0, 110, 700, 50), color=UI_LIGHT, active=False),
+            # Shown only when a loss pays cash.
+            obj("CashLines", active=False, comps=[stretch()], children=[
+                text("EarnedLabel", "Earned", 24, box_at(-120, 50, 200, 36), color=UI_DIM),
+                text("Earned", "0", 30, box_at(100, 50, 240, 40)),
+                text("TotalLabel", "Total cash", 24, box_at(-120, 5, 200, 36), color=UI_DIM),
+                text("Total", "0", 30, box_at(100, 5, 240, 40)),
+            ]),
             text("Extra", "", 24, box_at(0, -40, 700, 36), color=UI_DIM, active=False),
             btn_event("Home", "Home", box_at(-140, 70, 220, 70, anchor=(0.5, 0))),
             btn_event("Restart", "Restart", box_at(140, 70, 220, 70, anchor=(0.5, 0)), color=UI_ACCENT,
@@ -1249,6 +1261,7 @@ def panels():
     reward = PANELS + "/TimeUp/Window/RewardVideoPanel"
     time_up = obj("TimeUp", active=False, comps=[stretch()], children=[
         image("Backdrop", stretch(), UI_SHADE), window("TIME'S UP", [
+            text("Reason", "The clock ran out before you got there.", 30, box_at(0, 125, 700, 44)),
             text("EarnedCash", "", 24, box_at(-120, 120, 200, 36), color=UI_DIM),
             text("TotalCash", "", 24, box_at(120, 120, 200, 36), color=UI_DIM),
             image("RewardVideoPanel", box_at(0, 10, 620, 170), "#24405ee0", sprite="ui/panel", active=False, children=[
@@ -1270,7 +1283,7 @@ def panels():
     cut = obj("CutScene", active=False, comps=[stretch()], children=[
         image("TopBar", rect((0, 0.88), (1, 1)), "#000000ff", raycast=False),
         image("BottomBar", rect((0, 0), (1, 0.12)), "#000000ff", raycast=False),
-        button("Skip", "Skip", box_at(-90, 45, 140, 56, anchor=(1, 0)), [handler(GC, "GeneralController",
+        button("Skip", "Skip", box_at(-90, BANNER_STRIP + 40, 140, 56, anchor=(1, 0)), [handler(GC, "GeneralController",
                                                                                 "StopEffect"), CLICK],
                size=24, active=False),
     ])
@@ -1283,7 +1296,7 @@ def panels():
         image("Backdrop", stretch(), "#05101ce8"),
         image("Window", box_at(0, 0, 1000, 600), UI_PANEL, sprite="ui/panel", children=[
             text("Mission", "", 52, box_at(0, -55, 900, 70, anchor=(0.5, 1)), color=UI_ACCENT),
-            text("Story", "", 26, box_at(0, 150, 900, 80)),
+            text("Story", "", 26, box_at(0, 150, 960, 80)),
             text("Line1", "", 28, box_at(0, 80, 900, 40)),
             text("Line2", "", 28, box_at(0, 35, 900, 40)),
             text("Bullet1", "", 22, box_at(0, -25, 900, 32), color=UI_DIM),
@@ -1301,13 +1314,19 @@ PANEL_NAMES = ["Controls", "PausePanel", "LevelComplete", "LevelFailed", "TimeUp
 
 
 def canvas():
-    rate = obj("RateUs", active=False, comps=[box_at(0, 0, 700, 300)], children=[
-        image("Window", stretch(), "#24405ef0", sprite="ui/panel", children=[
+    # A dialog of its own over the win panel: the panel dims behind it and takes no tap until the
+    # player answers, and the panel's figures do not show through the words.
+    rate = obj("RateUs", active=False, comps=[stretch()], children=[
+        image("Backdrop", stretch(), UI_SHADE),
+        image("Window", box_at(0, 0, 700, 300), "#24405e", sprite="ui/panel", children=[
             text("Title", "Enjoying Nightrun?", 36, box_at(0, -45, 600, 50, anchor=(0.5, 1)), color=UI_ACCENT),
             text("Body", "A rating helps the night shift.", 24, box_at(0, 20, 600, 40)),
             btn_event("LikeIt", "Love it", box_at(-220, 60, 180, 64, anchor=(0.5, 0))),
-            btn_event("RateUs", "Rate us", box_at(0, 60, 180, 64, anchor=(0.5, 0)), color=UI_ACCENT,
-                      label_color=UI_NIGHT),
+            # Off to the store's page, and the dialog goes with it: the win panel is there on return.
+            button("RateUs", "Rate us", box_at(0, 60, 180, 64, anchor=(0.5, 0)),
+                   [handler(GC, "GeneralController", "btnEvents", "RateUs"),
+                    handler(GC, "GeneralController", "btnEvents", "Dismiss"), CLICK],
+                   color=UI_ACCENT, label_color=UI_NIGHT),
             btn_event("Dismiss", "Later", box_at(220, 60, 180, 64, anchor=(0.5, 0))),
         ])])
     captions = obj("Captions", comps=[stretch()], children=[
@@ -1358,8 +1377,10 @@ def hub():
         timer=CONTROLS + "/Timer",
         TotalCashComplete=PANELS + "/LevelComplete/Window/Total",
         EarnedCashComplete=PANELS + "/LevelComplete/Window/Earned",
-        TotalCashFailed=PANELS + "/LevelFailed/Window/Total",
-        EarnedCashFailed=PANELS + "/LevelFailed/Window/Earned",
+        TotalCashFailed=PANELS + "/LevelFailed/Window/CashLines/Total",
+        EarnedCashFailed=PANELS + "/LevelFailed/Window/CashLines/Earned",
+        FailedReasonText=PANELS + "/LevelFailed/Window/Reason",
+        FailedCashLines=PANELS + "/LevelFailed/Window/CashLines",
         TotalCashTimeUp=PANELS + "/TimeUp/Window/TotalCash",
         EarnedCashTimeUp=PANELS + "/TimeUp/Window/EarnedCash",
         isCalculateAwardOnFailed=False,

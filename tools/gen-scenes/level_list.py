@@ -20,7 +20,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import gameplay  # noqa: E402
-from menus import (ACCENT, BUTTON, CLICK, DIM, LIGHT, NIGHT, PANEL, SCENES, SHADE, TEMPLATES,  # noqa: E402
+from menus import (ACCENT, BANNER_STRIP, BUTTON, CLICK, DIM, LIGHT, NIGHT, PANEL, SCENES, SHADE, TEMPLATES,  # noqa: E402
                    box, button, camera, canvas_root, comp, custom_loading_canvas, handler, image, obj, rect,
                    slider, sound_source, stretch, text, write_outputs)
 
@@ -106,7 +106,8 @@ def options_screen(holder, on_applied=(), after_apply=(), after_close=()):
     return obj(holder.split("/")[-1], [stretch(), sound_source(), screen], [
         obj("Panel", [stretch()], [
             image("Backdrop", "", stretch(), color=SHADE),
-            image("Window", "menu/panel", box(0, 0, 1000, 660), color=PANEL, children=[
+            # Lifted a little so that Apply and Back stay clear of the banner's strip.
+            image("Window", "menu/panel", box(0, 25, 1000, 620), color=PANEL, children=[
                 text("Title", "Graphics and sound", 38, box(0, -40, 700, 56, anchor=(0.5, 1)), color=ACCENT),
             ] + rows + [
                 button("Apply", "Apply", box(120, 50, 220, 64, anchor=(0.5, 0)),
@@ -135,22 +136,22 @@ def level_list():
         text("Title", "Choose your night", 52, box(0, -50, 900, 70, anchor=(0.5, 1)), color=ACCENT),
         obj("LevelPanel", [rect((0, 0), (0, 1), (40, 130), (40 + 4 * 194, -100)),
                            comp("GridLayout", columns=4, cell_size=[180, 150], spacing=[14, 14])]),
-        image("Details", "menu/panel", rect((0.66, 0.16), (0.98, 0.86)), color=PANEL, children=[
+        image("Details", "menu/panel", rect((0.66, 0.24), (0.98, 0.86)), color=PANEL, children=[
             # The town as the first level starts, until a level is picked.
             image("Preview", preview_sprite(0), rect((0.06, 0.56), (0.94, 0.96)), color=LIGHT, raycast=False),
             text("Title", "Pick a level", 26, rect((0.04, 0.46), (0.96, 0.55)), color=ACCENT),
             text("Brief", "Every level is a run against the clock.", 17, rect((0.06, 0.04), (0.94, 0.45)),
                  align="UpperLeft"),
         ], raycast=False),
-        ump_btn("Select", "PLAY", box(-210, 60, 300, 80, anchor=(1, 0)), "SelectLevel", size=40, color=ACCENT,
+        ump_btn("Select", "PLAY", box(-210, BANNER_STRIP + 50, 300, 80, anchor=(1, 0)), "SelectLevel", size=40, color=ACCENT,
                 label_color=NIGHT, active=False),
-        ump_btn("Locked", "LOCKED", box(-210, 60, 300, 80, anchor=(1, 0)), "LockedDeteted", size=34, color=DIM,
+        ump_btn("Locked", "LOCKED", box(-210, BANNER_STRIP + 50, 300, 80, anchor=(1, 0)), "LockedDeteted", size=34, color=DIM,
                 active=False),
-        ump_btn("Back", "Back", box(110, 60, 160, 70, anchor=(0, 0)), "BackToHome", sprite="menu/back_arrow"),
-        button("Options", "Options", box(320, 60, 200, 70, anchor=(0, 0)),
+        ump_btn("Back", "Back", box(110, BANNER_STRIP + 40, 160, 70, anchor=(0, 0)), "BackToHome"),
+        button("Options", "Options", box(320, BANNER_STRIP + 40, 200, 70, anchor=(0, 0)),
                [handler(root + "/Options", "OptionsScreen", "Open"), handler(root, ump, "ChangeWindow", 2)],
                size=26),
-        ump_btn("About", "About", box(530, 60, 160, 70, anchor=(0, 0)), "ChangeWindow", 1, size=26),
+        ump_btn("About", "About", box(530, BANNER_STRIP + 40, 160, 70, anchor=(0, 0)), "ChangeWindow", 1, size=26),
     ])
     about_window = obj("About", [stretch()], [
         image("Backdrop", "", stretch(), color=NIGHT),
@@ -158,7 +159,7 @@ def level_list():
         text("Body", "One long night in Harlow's Crossing.\nMade by Corvane Games.", 28, box(0, 40, 900, 160)),
         ump_btn("Store", "Our games", box(-220, -120, 260, 70), "SocialButton", STORE_URL, size=26),
         ump_btn("Quit", "Quit", box(220, -120, 260, 70), "QuitApp", size=26),
-        ump_btn("Back", "Back", box(110, 60, 160, 70, anchor=(0, 0)), "ChangeWindow", 0, sprite="menu/back_arrow"),
+        ump_btn("Back", "Back", box(110, BANNER_STRIP + 40, 160, 70, anchor=(0, 0)), "ChangeWindow", 0),
     ], active=False)
     # The options window's panel is Windows[2]: it opens over the level list.
     # Applying shows the choice at once and says so; closing the options shows the list again.

@@ -33,6 +33,12 @@ ACCENT = "#e0a100"
 LIGHT = "#e0e1dd"
 DIM = "#778da9"
 SHADE = "#000000b0"
+STEER_OFF = "#2b3a4f"
+
+# The banner ad sits along the bottom edge of every screen from the main menu on (50 px high at
+# 1280 x 720). Nothing the player taps or reads goes in this strip; bottom-anchored widgets start
+# above it. In canvas units of a 1280 x 720 canvas (the level map's 2560 x 1440 canvas doubles it).
+BANNER_STRIP = 64
 
 
 # ---------------------------------------------------------------------------------- widgets
@@ -153,7 +159,7 @@ def splash():
             image("Backdrop", "", stretch(), color=NIGHT),
             text("Title", "NIGHTRUN", 120, box(0, 60, 1000, 160), color=ACCENT),
             text("Studio", "Corvane Games", 34, box(0, -60, 800, 60), color=DIM),
-            text("Hint", "Loading...", 26, box(0, 60, 600, 50, anchor=(0.5, 0)), color=DIM),
+            text("Hint", "Loading...", 26, box(0, BANNER_STRIP + 40, 600, 50, anchor=(0.5, 0)), color=DIM),
         ]),
     ])
 
@@ -176,8 +182,8 @@ def main_menu():
         btn("MoreApp", "More games", box(-300, -210, 240, 70), size=26),
         btn("PPOK", "Privacy", box(0, -210, 240, 70), size=26),
         btn("Info", "About", box(300, -210, 240, 70), size=26),
-        btn("Exit", "Exit", box(-90, 110, 140, 64, anchor=(1, 0)), size=26),
-        obj("MoreGames", [box(110, 230, 180, 280, anchor=(0, 0))], [
+        btn("Exit", "Exit", box(-90, BANNER_STRIP + 50, 140, 64, anchor=(1, 0)), size=26),
+        obj("MoreGames", [box(110, BANNER_STRIP + 170, 180, 280, anchor=(0, 0))], [
             text("Caption", "Our games", 22, box(0, 120, 180, 30), color=DIM),
             btn("Game1", "Coming soon", box(0, 60, 150, 70), sprite="menu/game_tile", size=18),
             btn("Game2", "Coming soon", box(0, -20, 150, 70), sprite="menu/game_tile", size=18),
@@ -185,7 +191,10 @@ def main_menu():
         ]),
     ])
 
-    steering = [("Steering", "Wheel", -260), ("Buttons", "Arrows", 0), ("Tilt", "Tilt", 260)]
+    # (object, label, x, picture of the mode when not chosen). The pictures are drawn from their names,
+    # so none says "arrow": a labelled button is drawn as a button.
+    steering = [("Steering", "Wheel", -260, "menu/steer_wheel"), ("Buttons", "Arrows", 0, "menu/steer_buttons"),
+                ("Tilt", "Tilt", 260, "menu/steer_tilt")]
     settings_panel = obj("Settings", [stretch()], [
         image("Backdrop", "", stretch(), color=SHADE),
         image("Window", "menu/panel", box(0, 0, 900, 600), color=PANEL, children=[
@@ -193,16 +202,19 @@ def main_menu():
             text("SteeringLabel", "Steering", 28, box(0, 170, 400, 40), color=DIM),
             obj("Steer", [box(0, 100, 800, 100)], [
                 btn(n, label, box(x, 0, 220, 90), transition="None",
-                    spriteState={"disabledSprite": "menu/steer_" + label.lower()})
-                for n, label, x in steering]),
+                    spriteState={"disabledSprite": picture})
+                for n, label, x, picture in steering]),
             text("MusicLabel", "Music", 28, box(-300, 0, 200, 40), align="MiddleLeft"),
             slider(menu + "/Panels/Settings/Window/Musics", "Musics", box(80, 0, 520, 50), 0.5,
                    [handler(menu, "MainMenu", "onMusicVolumeChange")]),
             text("SoundLabel", "Sounds", 28, box(-300, -80, 200, 40), align="MiddleLeft"),
             slider(menu + "/Panels/Settings/Window/Sounds", "Sounds", box(80, -80, 520, 50), 0.5,
                    [handler(menu, "MainMenu", "onSoundVolumeChange")]),
-            btn("Music", "Music on/off", box(-280, -190, 240, 70), size=26),
-            btn("Sounds", "Sounds on/off", box(0, -190, 240, 70), size=26),
+            # Their labels are written by the menu from what plays now.
+            button("MusicSwitch", "Music: on", box(-280, -190, 240, 70),
+                   [handler(menu, "MainMenu", "BtnEvents", "Music")], size=26),
+            button("SoundsSwitch", "Sounds: on", box(0, -190, 240, 70),
+                   [handler(menu, "MainMenu", "BtnEvents", "Sounds")], size=26),
             button("Graphics", "Graphics", box(280, -190, 240, 70),
                    [handler("OptionsCanvas/Options", "OptionsScreen", "Open")], size=26),
             btn("Cross", "X", box(-40, -40, 64, 64, anchor=(1, 1)), sprite="menu/close_round", size=30),
@@ -222,7 +234,7 @@ def main_menu():
         btn("Yes", "Yes", box(-130, 70, 200, 70, anchor=(0.5, 0))),
         btn("No", "No", box(130, 70, 200, 70, anchor=(0.5, 0)), color=ACCENT, label_color=NIGHT),
     ])
-    privacy_panel = dialog("Privacy", "Privacy", "We show ads from our partners. They may use an advertising\n"
+    privacy_panel = dialog("Privacy", "Privacy", "We show ads from our partners. They may use an advertising "
                            "identifier to choose the ads you see. Nothing else leaves your phone.", [
         btn("Cross", "OK", box(0, 70, 200, 70, anchor=(0.5, 0))),
     ])
@@ -261,10 +273,13 @@ def main_menu():
         canvas_root(menu, [
             sound_source(),
             comp("MainMenu", panels=[menu + "/Panels/" + p for p in panels],
-                 steeringControls=[menu + "/Panels/Settings/Window/Steer/" + n for n, _, _ in steering],
+                 steeringControls=[menu + "/Panels/Settings/Window/Steer/" + n for n, *_ in steering],
                  ad=menu, ac=CLICK,
-                 pressedSprites=["menu/steer_" + label.lower() + "_check" for _, label, _ in steering],
-                 musics=menu + "/Panels/Settings/Window/Musics", sounds=menu + "/Panels/Settings/Window/Sounds"),
+                 pressedSprites=[f"menu/steer_selected_{i}" for i in range(len(steering))],
+                 musics=menu + "/Panels/Settings/Window/Musics", sounds=menu + "/Panels/Settings/Window/Sounds",
+                 musicSwitchText=menu + "/Panels/Settings/Window/MusicSwitch/Label",
+                 soundSwitchText=menu + "/Panels/Settings/Window/SoundsSwitch/Label",
+                 selectedColor=ACCENT, unselectedColor=STEER_OFF),
             comp("ConsentAgreement", Agree=menu + "/Consent/Window/Agree", Okbtn=menu + "/Consent/Window/Okbtn",
                  ConsentPanel=menu + "/Consent"),
         ], [
@@ -297,13 +312,43 @@ def custom_loading_panel():
 
 # ---------------------------------------------------------------------------------- mission selection
 
+# The mission screen's tiles, side by side and centred, in this order: (button name, title, line
+# under the title). Each is bound to MissionSelection.BtnEvents with its name; a new way to play
+# (the operations, the list menu) is one more entry here and one more name there.
+# (name, title, line, shown): the shown tiles are centred side by side.
+MISSION_TILES = [
+    ("Levels", "Story levels", "Ten nights in Harlow's Crossing", True),
+    ("List", "Level list", "Every level at a glance", True),
+    ("Missions", "Operations", "The soldier's five operations", True),
+]
+MISSION_TILE_SIZE = (340, 300)
+MISSION_TILE_GAP = 40
+
+
+def mission_tile_x(i, count):
+    step = MISSION_TILE_SIZE[0] + MISSION_TILE_GAP
+    return (i - (count - 1) / 2) * step
+
+
 def mission_selection():
     root = "Missions"
 
     def btn(name, label, layout, **kw):
         return button(name, label, layout, [handler(root, "MissionSelection", "BtnEvents", name)], **kw)
 
-    return scene("Mission selection: the level map, the level list and the soldier's operations.", [
+    w, h = MISSION_TILE_SIZE
+    shown = sum(1 for *_, on in MISSION_TILES if on)
+    # The list menu and the operations are scenes of their own; the others are the mission selection's choices.
+    on_click = {"List": handler(root, "SceneLink", "Load", level_list_generator().ROOT_NAME),
+                "Missions": handler(root, "SceneLink", "Load", "Operations")}
+    tiles = [button(name, "", box(mission_tile_x(i, shown), -10, w, h),
+                    [on_click.get(name, handler(root, "MissionSelection", "BtnEvents", name))],
+                    sprite="menu/mission_card", active=on, children=[
+        text("Title", title, 40, box(0, 40, w - 30, 60)),
+        text("Line", line, 22, box(0, -30, w - 30, 60), color=DIM),
+    ]) for i, (name, title, line, on) in enumerate(MISSION_TILES)]
+    return scene("Mission selection: the ways to play, side by side: the level map, the level list and the "
+                 "soldier's operations.", [
         camera(),
         # The first navigator of a run survives: its main menu is the operations screen.
         obj("SceneController", [comp("SceneController", MainMenuSceneNo=OPERATIONS_SCENE_NO)]),
@@ -311,12 +356,8 @@ def mission_selection():
                            comp("SceneLink", sound=root, click=CLICK)], [
             image("Backdrop", "", stretch(), color=NIGHT),
             text("Title", "Choose your night", 64, box(0, -100, 1000, 100, anchor=(0.5, 1)), color=ACCENT),
-            btn("Levels", "Story levels", box(-230, 0, 380, 260), size=40, sprite="menu/mission_card"),
-            button("List", "Level list", box(0, -200, 300, 80),
-                   [handler(root, "SceneLink", "Load", level_list_generator().ROOT_NAME)], size=30),
-            button("Missions", "Operations", box(230, 0, 380, 260), [handler(root, "SceneLink", "Load", "Operations")],
-                   size=40, sprite="menu/mission_card"),
-            btn("Back", "Back", box(110, 60, 160, 70, anchor=(0, 0)), sprite="menu/back_arrow"),
+            obj("Tiles", [stretch()], tiles),
+            btn("Back", "Back", box(110, BANNER_STRIP + 45, 160, 70, anchor=(0, 0))),
         ]),
     ])
 
@@ -331,6 +372,15 @@ MAP_REF = (2560, 1440)
 MAP_LEFT_INSET = 2150.0
 MAP_RIGHT_INSET = -2050.0
 MAP_PARENT_WIDTH = 8000.0
+# How far the player may scroll: from the scene's own position (the first levels) to where the
+# last tile sits well inside the right edge.
+MAP_MIN_LEFT_INSET = 850.0
+MAP_MAX_LEFT_INSET = MAP_LEFT_INSET
+# The map band: above the bottom buttons (which sit above the banner strip), below the title.
+MAP_BOTTOM = 2 * BANNER_STRIP + 190
+MAP_TOP = -200
+# The map's side margins, which carry the scroll arrows.
+MAP_MARGIN = 190
 
 
 def level_tile_x(n):
@@ -366,7 +416,8 @@ def level_selection():
     road = [image(f"Road{i}", "menu/road_dot", box(x, 70, 30, 30, anchor=(0, 0.5)), color=DIM, raycast=False)
             for i, x in enumerate(road_x)]
 
-    content_fields = rect((0, 0), (1, 1), (MAP_LEFT_INSET, 160), (MAP_RIGHT_INSET, -200))
+    content_fields = rect((0, 0), (1, 1), (MAP_LEFT_INSET, MAP_BOTTOM), (MAP_RIGHT_INSET, MAP_TOP))
+    bottom = 2 * BANNER_STRIP  # the banner strip on this double-size canvas
     return scene("The level map: ten level tiles with locks, medals and best times on a map that scrolls "
                  "to the furthest unlocked level.", [
         camera(),
@@ -379,7 +430,8 @@ def level_selection():
                  LevelsimpleSprites=["menu/level_tile"] * LEVELS,
                  LevelLocked=root + "/LevelLocked", ad=root, btnclick=CLICK, Content=root + "/Map/Content"),
         ], [
-            image("Backdrop", "", stretch(), color=NIGHT),
+            # Not a tap target: a press on the map's background starts a drag.
+            image("Backdrop", "", stretch(), color=NIGHT, raycast=False),
             obj("Map", [rect((0, 0), (0, 1), (-MAP_LEFT_INSET, 0), (-MAP_LEFT_INSET + MAP_PARENT_WIDTH, 0))], [
                 obj("Content", [content_fields], [
                     image("Ground", "menu/map", stretch(), color=PANEL, raycast=False),
@@ -388,10 +440,23 @@ def level_selection():
                     obj("Info", [stretch()], infos),
                 ]),
             ]),
+            obj("Scroller", [rect((0, 0), (1, 1), (0, MAP_BOTTOM), (0, MAP_TOP)),
+                             comp("MapScroller", Content=root + "/Map/Content", minLeftInset=MAP_MIN_LEFT_INSET,
+                                  maxLeftInset=MAP_MAX_LEFT_INSET)]),
+            # The side arrows stand on margins of their own: the tiles pass under the margins, so
+            # no arrow is drawn over a tile and a half-hidden tile takes no tap.
+            image("MarginLeft", "", rect((0, 0), (0, 1), (0, MAP_BOTTOM), (MAP_MARGIN, MAP_TOP)), color=NIGHT),
+            image("MarginRight", "", rect((1, 0), (1, 1), (-MAP_MARGIN, MAP_BOTTOM), (0, MAP_TOP)), color=NIGHT),
+            button("ScrollLeft", "", box(90, -60, 120, 160, anchor=(0, 0.5)),
+                   [handler(root + "/Scroller", "MapScroller", "ScrollLeft")], sprite="menu/arrow_left"),
+            button("ScrollRight", "", box(-90, -60, 120, 160, anchor=(1, 0.5)),
+                   [handler(root + "/Scroller", "MapScroller", "ScrollRight")], sprite="menu/arrow_right"),
             text("Title", "Select a level", 84, box(0, -100, 1400, 130, anchor=(0.5, 1)), color=ACCENT),
-            button("Back", "Back", box(200, 110, 280, 120, anchor=(0, 0)),
-                   [handler(root, "LevelSelection", "ChangeEvents", "Back")], size=48, sprite="menu/back_arrow"),
-            button("Play", "PLAY", box(-260, 120, 400, 140, anchor=(1, 0)),
+            text("Hint", "Drag the map, or use the arrows, to see every level", 40,
+                 box(0, bottom + 80, 1300, 60, anchor=(0.5, 0)), color=DIM),
+            button("Back", "Back", box(200, bottom + 80, 280, 120, anchor=(0, 0)),
+                   [handler(root, "LevelSelection", "ChangeEvents", "Back")], size=48),
+            button("Play", "PLAY", box(-260, bottom + 90, 400, 140, anchor=(1, 0)),
                    [handler(root, "LevelSelection", "Select")], size=64, color=ACCENT, label_color=NIGHT),
             obj("LevelLocked", [stretch()], [
                 image("Backdrop", "", stretch(), color=SHADE),
@@ -408,11 +473,13 @@ def level_selection():
 
 # ---------------------------------------------------------------------------------- garage
 
-# Prices a player reaches after a few levels; the last one scales the property bars.
-# The garage's cars, in roster order: the same names, prices and colours as the gameplay scene's
-# cars (tools/gen-scenes/gameplay.py).
-CARS = [("Rustbucket Hatch", 0, "#8c6d46"), ("Night Courier", 1500, "#2f6fb0"), ("Ridge Pickup", 3500, "#5c7a3a"),
-        ("Iron Van", 6000, "#6b6b6b"), ("Vulture GT", 10000, "#b02f2f")]
+# Prices a player reaches after a few levels; the last one scales the property bars, and the free
+# car's bars are fixed at a fifth of the full length, so every car for sale costs more than a fifth
+# of the last price: a dearer car shows longer bars, and drives faster, picks up quicker and holds
+# the road better (the tunings of tools/gen-scenes/gameplay.py follow the same order).
+# The garage's cars, in roster order: the same names and colours as the gameplay scene's cars.
+CARS = [("Rustbucket Hatch", 0, "#8c6d46"), ("Night Courier", 1500, "#2f6fb0"), ("Ridge Pickup", 3000, "#5c7a3a"),
+        ("Iron Van", 5000, "#6b6b6b"), ("Vulture GT", 7000, "#b02f2f")]
 
 
 def car_model(name, color, active):
@@ -461,35 +528,39 @@ def vehicle_selection():
                  RewardVideoText=root + "/NotEnoughCash/Window/Video/Label",
                  Acceleration=root + "/Bars/AccelerationRow/Acceleration", Speed=root + "/Bars/SpeedRow/Speed",
                  Braking=root + "/Bars/BrakingRow/Braking", Suspension=root + "/Bars/SuspensionRow/Suspension",
-                 ac=root, ad=CLICK, btn=root + "/UnlockAll"),
+                 ac=root, ad=CLICK, btn=root + "/UnlockAll", UnlockAllText=root + "/UnlockAll/Label",
+                 NotEnoughCashText=root + "/NotEnoughCash/Window/Body"),
         ], [
             text("Title", "Garage", 56, box(0, -60, 600, 80, anchor=(0.5, 1)), color=ACCENT),
             obj("Cash", [box(-170, -60, 300, 60, anchor=(1, 1))], [
                 text("Label", "Cash", 26, rect((0, 0), (0.4, 1)), color=DIM, align="MiddleLeft"),
                 text("Amount", "0", 34, rect((0.4, 0), (1, 1)), color=ACCENT, align="MiddleRight"),
             ]),
-            text("Model", "", 40, box(0, 150, 700, 60, anchor=(0.5, 0))),
+            text("Model", "", 40, box(0, BANNER_STRIP + 140, 700, 60, anchor=(0.5, 0))),
             obj("Bars", [stretch()], [bar("Speed", "Speed", -130), bar("Acceleration", "Acceleration", -175),
                                       bar("Braking", "Braking", -220), bar("Suspension", "Suspension", -265)]),
             image("Locked", "menu/lock_ring", box(0, 40, 120, 120), color=DIM, raycast=False),
-            obj("PriceBox", [box(0, 250, 300, 60, anchor=(0.5, 0))], [
+            obj("PriceBox", [box(0, BANNER_STRIP + 210, 300, 60, anchor=(0.5, 0))], [
                 image("Back", "menu/panel", stretch(), color=PANEL, raycast=False),
                 text("Price", "0", 34, stretch(), color=ACCENT),
             ]),
             btn("Left", "", box(120, 0, 110, 110, anchor=(0, 0.5)), "left", sprite="menu/arrow_left"),
             btn("Right", "", box(-120, 0, 110, 110, anchor=(1, 0.5)), "right", sprite="menu/arrow_right"),
-            btn("Buy", "BUY", box(0, 70, 300, 90, anchor=(0.5, 0)), "BuyButtonClick", size=40, color=ACCENT,
+            btn("Buy", "BUY", box(0, BANNER_STRIP + 50, 300, 90, anchor=(0.5, 0)), "BuyButtonClick", size=40,
+                color=ACCENT, label_color=NIGHT),
+            btn("Play", "PLAY", box(0, BANNER_STRIP + 50, 300, 90, anchor=(0.5, 0)), "Play", size=40, color=ACCENT,
                 label_color=NIGHT),
-            btn("Play", "PLAY", box(0, 70, 300, 90, anchor=(0.5, 0)), "Play", size=40, color=ACCENT,
-                label_color=NIGHT),
-            btn("Back", "Back", box(110, 60, 160, 70, anchor=(0, 0)), "Back", sprite="menu/back_arrow"),
-            btn("UnlockAll", "Unlock all", box(-140, 60, 220, 70, anchor=(1, 0)), "ShowRewardedVideo", size=26),
+            btn("Back", "Back", box(110, BANNER_STRIP + 45, 160, 70, anchor=(0, 0)), "Back"),
+            # Buys every car still for sale at once, for their prices together (shown on it).
+            btn("UnlockAll", "Unlock all", box(-150, BANNER_STRIP + 45, 260, 70, anchor=(1, 0)), "UnlockAll", size=24),
             obj("NotEnoughCash", [stretch()], [
                 image("Backdrop", "", stretch(), color=SHADE),
                 image("Window", "menu/panel", box(0, 0, 700, 380), color=PANEL, children=[
                     text("Title", "Not enough cash", 40, box(0, -50, 600, 60, anchor=(0.5, 1)), color=ACCENT),
                     text("Body", "Win more levels to earn the cash for this car.", 26, box(0, 20, 620, 120)),
-                    btn("Video", "Watch a video", box(0, 0, 10, 10, anchor=(0, 0)), "ShowRewardedVideo", active=False),
+                    # Not shown by this screen; laid out beside OK for a screen that shows it.
+                    btn("Video", "Watch a video", box(-230, 70, 220, 70, anchor=(0.5, 0)), "ShowRewardedVideo",
+                        size=24, active=False),
                     btn("Close", "OK", box(0, 70, 200, 70, anchor=(0.5, 0)), "DeactivePanel",
                         root + "/NotEnoughCash"),
                 ]),

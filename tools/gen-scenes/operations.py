@@ -389,8 +389,9 @@ def operations_menu():
             m.text("Number", str(n + 1), 64, m.box(0, 80, 180, 90), color=m.ACCENT),
             m.text("Name", op["name"], 26, m.box(0, 10, 200, 40)),
             m.text("Brief", op["brief"], 16, m.box(0, -70, 190, 110), color=m.DIM),
-            m.image("Lock", "menu/lock_ring", m.stretch(), color=m.SHADE, raycast=False, children=[
-                m.text("Locked", "locked", 24, m.box(0, -110, 180, 40), color=m.DIM)]),
+            # A locked operation is dimmed as a whole, its brief still readable, "locked" below it.
+            m.image("Lock", "menu/lock_shade", m.stretch(), color="#00000080", raycast=False, children=[
+                m.text("Locked", "locked", 22, m.box(0, -128, 180, 30), color=m.LIGHT)]),
         ]))
     return m.scene("The operations: five of them, each open once the one before it is won.", [
         m.camera(),
@@ -401,8 +402,8 @@ def operations_menu():
             m.image("Backdrop", "", m.stretch(), color=m.NIGHT),
             m.text("Title", "Operations", 64, m.box(0, -90, 1000, 100, anchor=(0.5, 1)), color=m.ACCENT),
             m.obj("Tiles", [m.stretch()], tiles),
-            m.button("Back", "Back", m.box(110, 60, 160, 70, anchor=(0, 0)), [handler("Back")],
-                     sprite="menu/back_arrow"),
+            m.button("Back", "Back", m.box(110, m.BANNER_STRIP + 45, 160, 70, anchor=(0, 0)),
+                     [handler("Back")]),
         ]),
     ])
 
@@ -414,7 +415,7 @@ def weapon_selection():
         return m.handler(root, "WeaponSelectionMenu", op, arg)
 
     row = [m.button(f"W{i}", w, m.box(-500 + 200 * i, 20, 180, 180), [handler("ChooseWeapon", i)], size=24,
-                    children=[m.image("Mark", "menu/level_tile_selected_star", m.box(0, -110, 160, 12), color=m.ACCENT,
+                    children=[m.image("Mark", "menu/weapon_mark", m.box(0, -110, 160, 12), color=m.ACCENT,
                                       raycast=False, active=False)])
            for i, w in enumerate(WEAPONS)]
     return m.scene("The weapon selection: the starting weapon for the operation, then deploy.", [
@@ -426,10 +427,10 @@ def weapon_selection():
             m.image("Backdrop", "", m.stretch(), color=m.NIGHT),
             m.text("Title", "Choose your weapon", 60, m.box(0, -90, 1000, 100, anchor=(0.5, 1)), color=m.ACCENT),
             m.obj("Row", [m.stretch()], row),
-            m.button("Deploy", "Deploy", m.box(-180, 80, 300, 100, anchor=(1, 0)), [handler("Deploy")], size=40,
+            m.button("Deploy", "Deploy", m.box(-180, m.BANNER_STRIP + 60, 300, 100, anchor=(1, 0)), [handler("Deploy")], size=40,
                      color=m.ACCENT, label_color=m.NIGHT),
-            m.button("Back", "Back", m.box(110, 60, 160, 70, anchor=(0, 0)), [handler("Back")],
-                     sprite="menu/back_arrow"),
+            m.button("Back", "Back", m.box(110, m.BANNER_STRIP + 45, 160, 70, anchor=(0, 0)),
+                     [handler("Back")]),
         ]),
     ])
 

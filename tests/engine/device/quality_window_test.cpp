@@ -10,6 +10,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/screen_settings.h"
+#include "engine/ui/button.h"
 
 namespace nr::test {
 namespace {
@@ -87,6 +88,38 @@ TEST_F(QualityWindow, AntiAliasingIsTheMultisampleCountOfTheWindowsSurface) {
     for (int y = 0; y < f.height; y += 16)
       for (int x = 0; x < f.width; x += 16) drawn += f.pixel(x, y)[0] + f.pixel(x, y)[1] > 60;
     EXPECT_GT(drawn, 50) << c.asked;
+  }
+}
+
+// Escape's two buttons, told to the runner before its window opened, still answer Escape once a
+// change of anti-aliasing has made the window again: the pause button in play, the resume button
+// while the pause button is away.
+TEST_F(QualityWindow, EscapeStillPausesAndResumesAfterTheWindowIsMadeAgain) {
+  quality->set_anti_aliasing(0);
+  runner = std::make_unique<DeviceRunner>(world, quiet_options());
+  Button* pause = world.find_path("Canvas/PauseButton", true)->get_component<Button>();
+  Button* resume = world.find_path("Canvas/PlayButton", true)->get_component<Button>();
+  runner->set_pause_button([&]() -> Button* { return pause; });
+  runner->set_resume_button([&]() -> Button* { return resume; });
+  std::string error;
+  ASSERT_TRUE(runner->open(error)) << error;
+  for (int samples : {4, 0}) {
+    SCOPED_TRACE(samples);
+    quality->set_anti_aliasing(samples);
+    runner->frame();
+    ASSERT_EQ(runner->window()->requested_samples(), samples) << "the window was made again";
+    const int pauses = probe->pauses, clicks = probe->clicks;
+    auto escape_with_pause_button = [&](bool shown) {
+      pause->object().set_active(shown);
+      runner->frame();
+      key(SDLK_ESCAPE, true);
+      key(SDLK_ESCAPE, false);
+      runner->frame();
+    };
+    escape_with_pause_button(true);
+    EXPECT_EQ(probe->pauses, pauses + 1) << "Escape in play";
+    escape_with_pause_button(false);
+    EXPECT_EQ(probe->clicks, clicks + 1) << "Escape while paused";
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "game/menus/map_scroller.h"
 #include "menus_fixture.h"
 
 namespace nr::game::test {
@@ -31,6 +33,19 @@ class LevelMapTest : public MenusTest {
   Vec2 insets() {
     auto& content = get<RectTransform>("LevelMap/Map/Content");
     return {content.offset_min().x, content.offset_max().x};
+  }
+  // Every corner of the widget (just inside) is on screen and answers a tap with this widget.
+  bool takes_taps_whole(const std::string& path) {
+    UiSystem& ui = UiSystem::of(world);
+    ui.layout();
+    const Rect r = ui.screen_rect_of(at(path));
+    for (Vec2 p : {Vec2{r.x_min + 2, r.y_min + 2}, Vec2{r.x_max - 2, r.y_min + 2}, Vec2{r.x_min + 2, r.y_max - 2},
+                   Vec2{r.x_max - 2, r.y_max - 2}}) {
+      if (p.x < 0 || p.x > 1280) return false;
+      const UiSystem::Hit hit = ui.hit_test(p);
+      if (!hit.widget || &hit.widget->object() != &at(path)) return false;
+    }
+    return true;
   }
   int shown_medals(int n) {
     int shown = -1;
@@ -204,6 +219,78 @@ TEST_F(LevelMapTest, TheScreenPlaysAtTheMenuVolumes) {
   start("LevelSelection");
   EXPECT_FLOAT_EQ(get<AudioSource>("Main Camera").volume(), 0.0f) << "a moved slider's volume, 0 included";
   EXPECT_FLOAT_EQ(get<AudioSource>(kRoot).volume(), 0.5f) << "the sound slider was never moved";
+}
+
+// The player scrolls the map from where the screen put it: a drag on the map's background, the
+// wheel, the arrow keys and the side buttons all move both insets together, within the range that
+// keeps the first and the last level in reach; the last level can be brought on screen.
+TEST_F(LevelMapTest, TheMapScrollsByDragWheelKeysAndButtonsFromTheInsetsSetAtStart) {
+  Input& in = static_cast<Input&>(world.add_service(std::make_unique<Input>()));
+  prefs->set_int(keys::kLevel, 6);
+  start("LevelSelection");
+  auto& scroller = get<MapScroller>(kRoot + "/Scroller");
+  EXPECT_FLOAT_EQ(insets().x, 1300.0f) << "level 6's place";
+  const float width = insets().x - insets().y;
+  auto expect_left = [&](float want, const char* what) {
+    EXPECT_NEAR(insets().x, want, 0.01f) << what;
+    EXPECT_NEAR(insets().x - insets().y, width, 0.01f) << what << ": the map keeps its width";
+  };
+  // A drag of 100 pixels to the left on the 2560 x 1440 canvas shown at 1280 x 720: 200 units.
+  in.move_pointer(900, 330);
+  in.press_pointer();
+  world.step();
+  in.move_pointer(800, 330);
+  world.step();
+  in.release_pointer();
+  world.step();
+  expect_left(1100.0f, "the drag");
+  in.move_pointer(500, 330);  // moving without a press scrolls nothing
+  world.step();
+  expect_left(1100.0f, "a move without a press");
+
+  in.press_key("Wheel Up");
+  in.release_key("Wheel Up");
+  world.step();
+  expect_left(1100.0f + scroller.wheelStep, "a notch of the wheel");
+
+  in.press_key("Right");
+  world.run_seconds(3);
+  in.release_key("Right");
+  world.step();
+  expect_left(scroller.minLeftInset, "the right arrow, held: as far as the last level");
+  EXPECT_TRUE(takes_taps_whole(tile(9))) << "level 10 is on screen, clear of the side arrows";
+
+  ASSERT_TRUE(press(kRoot + "/ScrollLeft"));
+  expect_left(scroller.minLeftInset + scroller.buttonStep, "the left side button");
+  ASSERT_TRUE(press(kRoot + "/ScrollLeft"));
+  ASSERT_TRUE(press(kRoot + "/ScrollLeft"));
+  expect_left(scroller.maxLeftInset, "no further than the first level");
+  EXPECT_TRUE(takes_taps_whole(tile(0))) << "level 1 is on screen, clear of the side arrows";
+  // A tile passing by the side arrows goes under their margins: no part of it there shows or
+  // takes a tap, wherever the map is scrolled.
+  UiSystem& ui = UiSystem::of(world);
+  int under_margin = 0;
+  for (int step = 0; step < 6; ++step) {
+    ui.layout();
+    for (const char* margin : {"/MarginLeft", "/MarginRight"}) {
+      const Rect m = ui.screen_rect_of(at(kRoot + margin));
+      for (int n = 0; n < 10; ++n) {
+        const Rect t = ui.screen_rect_of(at(tile(n)));
+        const float x0 = std::max(t.x_min, m.x_min) + 1, x1 = std::min(t.x_max, m.x_max) - 1;
+        const float y0 = std::max(t.y_min, m.y_min) + 1, y1 = std::min(t.y_max, m.y_max) - 1;
+        for (float x = x0; x < x1; x += 10)
+          for (float y = y0; y < y1; y += 10) {
+            ++under_margin;
+            const UiSystem::Hit hit = ui.hit_test({x, y});
+            EXPECT_FALSE(hit.widget && &hit.widget->object() == &at(tile(n)))
+                << "level " << n + 1 << " takes a tap under " << margin << " at " << x << ", " << y;
+          }
+      }
+    }
+    scroller.ScrollBy(-300);
+  }
+  EXPECT_GT(under_margin, 0) << "some tile passed under a margin";
+  EXPECT_EQ(get<Text>(tile(9) + "/Number").text(), "10") << "levels are named from 1 on screen";
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ TEST_F(MainMenuTest, EveryMenuButtonSendsItsOwnNameToBtnEvents) {
     for (const EventHandler& h : b->on_click().entries()) {
       if (h.component != "MainMenu") continue;
       EXPECT_EQ(h.operation, "BtnEvents") << b->object().path();
-      EXPECT_EQ(h.argument.s, b->object().name()) << b->object().path();
+      // The mute switches are named apart from the volume sliders beside them.
+      std::string name = b->object().name();
+      if (name.ends_with("Switch")) name.resize(name.size() - 6);
+      EXPECT_EQ(h.argument.s, name) << b->object().path();
       names.insert(h.argument.s);
     }
   }
@@ -134,8 +137,8 @@ TEST_F(MainMenuTest, SettingsHighlightsTheStoredSteeringAndEachModeButtonStoresI
   start("MainMenu");
   ASSERT_TRUE(press(kPanels + "Main/Settings"));
   EXPECT_EQ(prefs->get_int(keys::kSteer, -1), 0) << "nothing stored: the steering wheel";
-  EXPECT_EQ(steering_picture("Steering"), "menu/steer_wheel_check");
-  EXPECT_EQ(steering_picture("Buttons"), "menu/steer_arrows");
+  EXPECT_EQ(steering_picture("Steering"), "menu/steer_selected_0");
+  EXPECT_EQ(steering_picture("Buttons"), "menu/steer_buttons");
   EXPECT_EQ(steering_picture("Tilt"), "menu/steer_tilt");
 
   struct Mode {
@@ -149,13 +152,16 @@ TEST_F(MainMenuTest, SettingsHighlightsTheStoredSteeringAndEachModeButtonStoresI
     const char* buttons[] = {"Steering", "Buttons", "Tilt"};
     for (int i = 0; i < 3; ++i) {
       const std::string picture = steering_picture(buttons[i]);
-      EXPECT_EQ(picture.size() > 6 && picture.ends_with("_check"), i == m.steer) << buttons[i] << ": " << picture;
+      EXPECT_EQ(picture.size() > 6 && picture.starts_with("menu/steer_selected_"), i == m.steer) << buttons[i] << ": " << picture;
+      // The chosen one also stands out by its colour, the others are dimmed.
+      const Color c = get<Image>(kSettings + "Steer/" + buttons[i]).color();
+      EXPECT_EQ(c, i == m.steer ? menu().selectedColor : menu().unselectedColor) << buttons[i];
     }
   }
 
   prefs->set_int(keys::kSteer, 7);  // a mode the menu does not have: no button is highlighted
   menu().BtnEvents("Settings");
-  for (const char* b : {"Steering", "Buttons", "Tilt"}) EXPECT_FALSE(steering_picture(b).ends_with("_check")) << b;
+  for (const char* b : {"Steering", "Buttons", "Tilt"}) EXPECT_FALSE(steering_picture(b).starts_with("menu/steer_selected_")) << b;
 }
 
 struct VolumeCase {
@@ -233,12 +239,27 @@ TEST_F(MainMenuTest, MuteSwitchesToggleTheirKeyAndSourceAndLeaveOtherValuesAlone
   EXPECT_FALSE(effects().mute());
 }
 
-TEST_F(MainMenuTest, StoredMutesAreNotAppliedAtStartUp) {
+// The switches' labels say what plays now: stored mutes are not applied at start-up, so both
+// read "on" until a toggle mutes their source.
+TEST_F(MainMenuTest, StoredMutesAreNotAppliedAtStartUpAndTheSwitchesShowWhatPlays) {
   prefs->set_int(keys::kSoundSystem, 1);
-  prefs->set_int(keys::kMusicSystem, 1);
+  prefs->set_int(keys::kMusicSystem, 0);
   start("MainMenu");
   EXPECT_FALSE(effects().mute());
   EXPECT_FALSE(music().mute());
+  auto label = [&](const char* sw) { return get<Text>(kSettings + sw + "/Label").text(); };
+  EXPECT_EQ(label("SoundsSwitch"), "Sounds: on");
+  EXPECT_EQ(label("MusicSwitch"), "Music: on");
+  menu().BtnEvents("Music");  // stored 0: mutes the music
+  EXPECT_TRUE(music().mute());
+  EXPECT_EQ(label("MusicSwitch"), "Music: off");
+  menu().BtnEvents("Music");
+  EXPECT_EQ(label("MusicSwitch"), "Music: on");
+  menu().BtnEvents("Sounds");  // stored 1: unmutes what already plays
+  EXPECT_EQ(label("SoundsSwitch"), "Sounds: on");
+  menu().BtnEvents("Sounds");
+  EXPECT_TRUE(effects().mute());
+  EXPECT_EQ(label("SoundsSwitch"), "Sounds: off");
 }
 
 TEST_F(MainMenuTest, ConsentButtonWorksOnlyWithTheSliderAtItsEnd) {

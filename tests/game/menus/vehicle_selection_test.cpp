@@ -1,5 +1,6 @@
 // The garage on its scene: the first visit, browsing with wrap-around, the property bars,
-// buying (exactly the price, not enough cash, a car already owned), playing and the turntable.
+// buying (exactly the price, not enough cash, a car already owned), "Unlock all", playing and the
+// turntable.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,6 +206,36 @@ TEST_F(GarageTest, OwningEveryCarHidesTheExtraButton) {
   prefs->set_int(keys::Car(4), 1);
   start("VehicleSelection");
   EXPECT_FALSE(active(kRoot + "/UnlockAll"));
+}
+
+// "Unlock all" shows what the cars still for sale cost together and buys them all at once when
+// the cash covers that; otherwise its panel says what is missing and nothing changes.
+TEST_F(GarageTest, UnlockAllBuysEveryCarLeftForTheirPricesTogetherOrSaysWhatIsMissing) {
+  prefs->set_int(keys::Car(2), 1);
+  prefs->set_int(keys::kCash, 1000);
+  start("VehicleSelection");
+  int64_t left = 0;
+  for (int car : {1, 3, 4}) left += price(car);
+  const std::string label = get<Text>(kRoot + "/UnlockAll/Label").text();
+  EXPECT_EQ(label, "Unlock all: " + std::to_string(left));
+
+  ASSERT_TRUE(press(kRoot + "/UnlockAll"));
+  EXPECT_TRUE(active(kRoot + "/NotEnoughCash"));
+  EXPECT_EQ(get<Text>(kRoot + "/NotEnoughCash/Window/Body").text(),
+            "It costs " + std::to_string(left) + " and you have 1000.\nWin more levels to earn the rest.");
+  EXPECT_EQ(prefs->get_int(keys::kCash), 1000);
+  EXPECT_EQ(prefs->get_int(keys::Car(1)), 0);
+
+  ASSERT_TRUE(press(kRoot + "/NotEnoughCash/Window/Close"));
+  prefs->set_int(keys::kCash, int(left) + 5);
+  ASSERT_TRUE(press(kRoot + "/UnlockAll"));
+  for (int car = 0; car < 5; ++car) EXPECT_EQ(prefs->get_int(keys::Car(car)), 1) << "car " << car;
+  EXPECT_EQ(prefs->get_int(keys::kCash), 5);
+  EXPECT_EQ(prefs->get_int(keys::kLastUnlocked), 4);
+  EXPECT_EQ(shown_car(), 4) << "the garage shows the last car bought";
+  EXPECT_TRUE(shows_owned());
+  EXPECT_EQ(get<Text>(kRoot + "/Cash/Amount").text(), "5");
+  EXPECT_FALSE(active(kRoot + "/UnlockAll")) << "nothing is left for sale";
 }
 
 TEST_F(GarageTest, TheGaragePlaysAtTheMenuVolumes) {

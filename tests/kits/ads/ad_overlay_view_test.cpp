@@ -1,5 +1,5 @@
-// The ads on screen: a full-screen "Test Ad" panel over every canvas with a working close
-// button and a countdown, a banner strip at its place, and nothing left once an ad has gone.
+// The ads on screen: a full-screen "Test Ad" panel over every canvas with a close button that
+// shows after a second and a rewarded video's countdown, a banner strip at its place, and nothing left once an ad has gone.
 #include "kits/ads/ad_overlay_view.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "kits/ads/interstitial_ad.h"
 #include "kits/ads/mobile_ads.h"
 #include "kits/ads/placement_ads.h"
 
@@ -62,6 +63,49 @@ TEST_F(OverlayViewTest, RewardedVideoPanelCountsDownAndItsCloseButtonEndsIt) {
   EXPECT_EQ(mobile->scheduler().top_full_screen(), nullptr);
   EXPECT_EQ(view->widgets_of("mobile_ads", ad), nullptr);
   EXPECT_EQ(view->object().child_count(), 0u) << "its widgets are gone";
+}
+
+// An interstitial of either network: no reward countdown, a close button that shows after a
+// second, and a tap on it that ends the ad.
+TEST_F(OverlayViewTest, InterstitialsOfBothNetworksCanBeClosedAfterASecondAndPromiseNoReward) {
+  for (const char* network : {"mobile_ads", "placement_ads"}) {
+    SCOPED_TRACE(network);
+    const bool first = std::string(network) == "mobile_ads";
+    AdScheduler& scheduler = first ? mobile->scheduler() : placement->scheduler();
+    std::shared_ptr<InterstitialAd> ad;
+    if (first) {
+      ad = mobile->create_interstitial("ca-app-pub-3940256099942544/1033173712");
+      ad->load({});
+      world.run_frames(4);
+      ad->show();
+    } else {
+      placement->initialize("1234567", false);
+      world.run_frames(8);
+      ASSERT_TRUE(placement->is_ready("video"));
+      placement->show();
+    }
+    world.step();
+    ASSERT_NE(scheduler.top_full_screen(), nullptr);
+    const uint64_t id = scheduler.top_full_screen()->id;
+    EXPECT_EQ(scheduler.top_full_screen()->kind, AdOverlayKind::interstitial);
+    GameObject* panel = view->widgets_of(network, id);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->find_child("Countdown"), nullptr) << "nothing to earn";
+    GameObject* close = panel->find_child("Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->active_self()) << "not closable at once";
+    world.run_seconds(0.5);
+    EXPECT_FALSE(close->active_self());
+    world.run_seconds(0.6);
+    ASSERT_TRUE(close->active_self()) << "closable after a second";
+    EXPECT_EQ(close->find_child("X")->get_component<Text>()->text(), "\u00d7");
+    ui->layout();
+    const Rect r = ui->screen_rect_of(*close);
+    EXPECT_NE(ui->click({(r.x_min + r.x_max) / 2, (r.y_min + r.y_max) / 2}), nullptr);
+    world.run_frames(2);
+    EXPECT_EQ(scheduler.top_full_screen(), nullptr);
+    EXPECT_EQ(view->widgets_of(network, id), nullptr);
+  }
 }
 
 TEST_F(OverlayViewTest, BannerStripSitsAtItsPlaceAndFollowsHideAndShow) {

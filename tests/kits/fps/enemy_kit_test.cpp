@@ -36,7 +36,7 @@ TEST_F(Kit, TracersStartAlongTheShotFlyAndComeFromASmallPool) {
 
   const size_t roots = world.root_count();
   for (int i = 0; i < 5; ++i) fx.BulletTracers({1, 0, 0}, {}, 0, 0, false);
-  EXPECT_EQ(world.root_count(), roots + 1) << "the pool holds two copies, reused past that";
+  EXPECT_EQ(world.root_count(), roots) << "the pool's two copies are made before the first shot and reused";
   EXPECT_EQ(fx.tracers_flying(), 2);
   run(0.6);
   EXPECT_EQ(fx.tracers_flying(), 0) << "each flies tracer_time seconds";

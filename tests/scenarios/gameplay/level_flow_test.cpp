@@ -7,7 +7,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/text/format.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/core/general_controller.h"
 #include "game/core/hint_model.h"
 #include "game/core/level_model.h"
 #include "game/core/pref_keys.h"
@@ -33,6 +36,12 @@ class LevelFlow : public GameplayScene {
   // The clip a source was given last (a short jingle may have ended since).
   static std::string clip_of(const Ref<AudioSource>& s) { return s ? s->clip().name() : ""; }
   int best_time(int level) { return prefs->get_int(keys::Time(level)); }
+  LevelView& level_view() { return *world.find_object_of_type<LevelModel>()->CurrentLevelInfo; }
+  // The failed panel's reason line as shown ("" when it is hidden).
+  std::string failed_reason() {
+    Text* t = general()->FailedReasonText.get();
+    return t && t->object().active_self() ? t->text() : "";
+  }
 };
 
 TEST_F(LevelFlow, BriefingOkOpeningPlayAndWinStoreMedalsBestTimeCashAndTheNextLevel) {
@@ -52,7 +61,19 @@ TEST_F(LevelFlow, BriefingOkOpeningPlayAndWinStoreMedalsBestTimeCashAndTheNextLe
 TEST_F(LevelFlow, TheSpikeLineLosesTheLevelAndPaysNothing) {
   ASSERT_TRUE(run_script("fail_trigger.session"));
   EXPECT_FALSE(timer().isComplete) << "the countdown stops at the loss";
+  // The failed panel says why, and shows no cash figures for a loss that pays none.
+  EXPECT_EQ(failed_reason(), "You drove into the spikes.");
+  EXPECT_FALSE(general()->FailedCashLines->active_self());
   EXPECT_EQ(world.error_count(), 0u);
+}
+
+// The in-play cash lines start from the truth: nothing earned yet, and the cash in the store.
+TEST_F(LevelFlow, TheCashLinesInPlayStartFromTheStoredCash) {
+  prefs->set_int(keys::kCash, 38900);
+  ASSERT_TRUE(world.scenes().load_now("GamePlay"));
+  world.run_frames(2);
+  EXPECT_EQ(general()->GamePlayTotalCash->text(), "38900");
+  EXPECT_EQ(general()->GamePlayCash->text(), format_g7(level_view().EarnedCash)) << "what the level pays so far";
 }
 
 // Each enemy catches a player who stands by it: its own death scene, its failure jingle, then
@@ -61,6 +82,7 @@ struct Catch {
   const char* enemy;
   const char* script;
   const char* jingle;
+  const char* reason;
 };
 
 class EnemyCatch : public LevelFlow, public ::testing::WithParamInterface<Catch> {};
@@ -71,14 +93,45 @@ TEST_P(EnemyCatch, ItPlaysItsDeathSceneAndItsFailureSoundThenTheFailedPanel) {
   EXPECT_FALSE(sounds().CameraSource->is_playing());
   world.run_seconds(3.0);
   EXPECT_TRUE(general()->panels[3]->active_self()) << "the level failed panel";
+  EXPECT_EQ(failed_reason(), GetParam().reason);
   EXPECT_FALSE(prefs->has_key(keys::kCash));
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemies, EnemyCatch,
-                         ::testing::Values(Catch{"Dog", "catch_dog.session", "jingle_level_failed_dog"},
-                                           Catch{"Clown", "catch_clown.session", "jingle_level_failed_jason"},
-                                           Catch{"Jason", "catch_jason.session", "jingle_level_failed_jason"}),
+                         ::testing::Values(Catch{"Dog", "catch_dog.session", "jingle_level_failed_dog",
+                                                 "The dog caught you."},
+                                           Catch{"Clown", "catch_clown.session", "jingle_level_failed_jason",
+                                                 "The clown shot you."},
+                                           Catch{"Jason", "catch_jason.session", "jingle_level_failed_jason",
+                                                 "Jason shot you."}),
                          [](const auto& info) { return std::string(info.param.enemy); });
+
+// A catch that no shot came before (an enemy's touch) is named by its death scene; the first
+// reason of a level stands, and a time-up keeps its own panel and wording.
+TEST_F(LevelFlow, EachDeathSceneSaysWhoCaughtThePlayerAndTheFirstReasonStands) {
+  struct Case {
+    void (PlayerChange::*scene)(GameObject*);
+    const char* reason;
+  } cases[] = {{&PlayerChange::DeathAnimationJason, "Jason caught you."},
+               {&PlayerChange::DeathAnimationDog, "The dog caught you."},
+               {&PlayerChange::DeathAnimationClown, "The clown caught you."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ASSERT_TRUE(world.scenes().load_now("GamePlay"));
+    world.run_frames(2);
+    world.find_object_of_type<GeneralController>()->btnEvents("Ok");  // game time runs
+    world.run_frames(2);
+    PlayerChange& change = *world.find_object_of_type<PlayerChange>();
+    (change.*c.scene)(nullptr);
+    world.run_seconds(3.0);
+    EXPECT_TRUE(general()->panels[3]->active_self());
+    EXPECT_EQ(failed_reason(), c.reason);
+    EXPECT_FALSE(general()->FailedCashLines->active_self());
+    // A later reason (a second enemy arriving) changes nothing.
+    world.find_object_of_type<GeneralController>()->RecordLossReason("The clown shot you.");
+    EXPECT_EQ(world.find_object_of_type<GeneralController>()->lossReason(), c.reason);
+  }
+}
 
 TEST_F(LevelFlow, APlayerWhoDrivesAwayEscapesTheEnemiesThatChaseHim) {
   LevelSelection::levelSelected = 8;
@@ -231,6 +284,55 @@ INSTANTIATE_TEST_SUITE_P(Levels, RatingDialog,
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level) + (info.param.rated ? "RatedAlready" : "");
                          });
+
+// The rating dialog is a dialog of its own over the win panel: until the player answers it, a tap
+// on the panel's "Next" reaches nothing; each answer takes the dialog away and leaves the panel
+// to tap. Agreeing (either way) is stored; "Later" is not.
+struct RatingAnswer {
+  const char* button;
+  bool stored;
+};
+
+class RatingAnswers : public LevelFlow, public ::testing::WithParamInterface<RatingAnswer> {};
+
+TEST_P(RatingAnswers, TheDialogStandsOverTheWinPanelUntilAnswered) {
+  const RatingAnswer a = GetParam();
+  LevelSelection::levelSelected = 3;
+  ASSERT_TRUE(world.scenes().load_now("GamePlay"));
+  world.run_frames(2);
+  auto& flow = *world.find_object_of_type<GeneralController>();
+  flow.btnEvents("Ok");
+  world.run_seconds(1);
+  flow.LevelComplete();
+  world.run_seconds(3);
+  ASSERT_TRUE(general()->RateUsDialogue->active_in_hierarchy());
+  GameObject* next = world.find_path("Hub/Canvas/Panels/LevelComplete/Window/Next", false);
+  ASSERT_TRUE(next) << "the win panel is up";
+
+  UiSystem& ui = UiSystem::of(world);
+  auto centre = [&](const GameObject& o) {
+    ui.layout();
+    const Rect r = ui.screen_rect_of(o);
+    return Vec2{(r.x_min + r.x_max) / 2, (r.y_min + r.y_max) / 2};
+  };
+  const UiSystem::Hit under = ui.hit_test(centre(*next));
+  EXPECT_FALSE(under.widget && &under.widget->object() == next) << "\"Next\" is tapped through the dialog";
+
+  GameObject* answer = world.find_path(std::string("Hub/Canvas/RateUs/Window/") + a.button, false);
+  ASSERT_TRUE(answer);
+  Selectable* took = ui.click(centre(*answer));
+  ASSERT_TRUE(took && &took->object() == answer) << (took ? took->object().path() : "nothing");
+  world.step();
+  EXPECT_FALSE(general()->RateUsDialogue->active_self());
+  EXPECT_EQ(prefs->get_int(keys::kRateUs), a.stored ? 1 : 0);
+  const UiSystem::Hit free = ui.hit_test(centre(*next));
+  EXPECT_TRUE(free.widget && &free.widget->object() == next) << "\"Next\" takes a tap once the dialog is answered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RatingAnswers,
+                         ::testing::Values(RatingAnswer{"LikeIt", true}, RatingAnswer{"RateUs", true},
+                                           RatingAnswer{"Dismiss", false}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 }  // namespace
 }  // namespace nr::game::test

@@ -21,7 +21,7 @@ TEST_F(GameplayScene, TheListMenuStartsThePickedOpenLevel) {
   prefs->set_int(keys::kLevel, 4);
   ASSERT_TRUE(world.scenes().load_now("MissionSelection"));
   world.step();
-  ASSERT_TRUE(press(world, "Missions/List"));
+  ASSERT_TRUE(press(world, "Missions/Tiles/List"));
   world.step();
   ASSERT_EQ(world.scenes().active_name(), "LevelList");
   world.run_seconds(4.5);  // under the loading overlay at first
@@ -84,7 +84,7 @@ TEST_F(GameplayWindowOptions, AppliedOptionsAreStoredAndTheNextSceneSetsTheWindo
   ASSERT_TRUE(press(world, "Menu/Panels/Settings/Window/Cross"));
   ASSERT_TRUE(press(world, "Menu/Panels/Main/Play"));
   ASSERT_TRUE(run_until(world, [&] { return world.scenes().active_name() == "MissionSelection"; }, 1.0));
-  ASSERT_TRUE(press(world, "Missions/List"));
+  ASSERT_TRUE(press(world, "Missions/Tiles/List"));
   ASSERT_TRUE(run_until(world, [&] { return world.scenes().active_name() == "LevelList"; }, 1.0));
   const FrameCapture& f = draw();
   EXPECT_EQ(f.width, 1280);

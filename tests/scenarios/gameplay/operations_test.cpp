@@ -33,7 +33,7 @@ class Operations : public GameplayScene {
   void deploy(int n, int weapon) {
     ASSERT_TRUE(world.scenes().load_now("MissionSelection"));
     world.step();
-    ASSERT_TRUE(press("Missions/Missions"));
+    ASSERT_TRUE(press("Missions/Tiles/Missions"));
     ASSERT_TRUE(reach_scene("Operations"));
     world.step();
     ASSERT_TRUE(press("Operations/Tiles/Op" + std::to_string(n)));
@@ -56,7 +56,7 @@ class Operations : public GameplayScene {
 TEST_F(Operations, TheMenuOpensOnlyWonOperationsAndTheWeaponSelectionGoesBack) {
   ASSERT_TRUE(world.scenes().load_now("MissionSelection"));
   world.step();
-  ASSERT_TRUE(press("Missions/Missions"));
+  ASSERT_TRUE(press("Missions/Tiles/Missions"));
   ASSERT_TRUE(reach_scene("Operations"));
   world.step();
   EXPECT_FALSE(shown("Operations/Tiles/Op1/Lock"));

@@ -1,12 +1,14 @@
 // The gameplay scene in a window on SDL's offscreen video driver (no display needed): once the
 // opening has handed over, the frame shows the town from the car's chase camera with the car
-// in view. NR_SCREENSHOT_DIR keeps the frame as a PNG to look at.
+// in view; Escape pauses and resumes. NR_SCREENSHOT_DIR keeps the frame as a PNG to look at.
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "engine/device/event_pump.h"
 #include "engine/device/screenshot_writer.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/general_controller.h"
 #include "window_fixture.h"
 
 namespace nr::game::test {
@@ -76,6 +78,37 @@ TEST_F(GameplayWindow, TheSceneRendersWithTheVehicleInView) {
       scene_pixels += (std::abs(p[0] - 5) + std::abs(p[1] - 8) + std::abs(p[2] - 20) > 12) ? 1 : 0;
     }
   EXPECT_GT(scene_pixels, samples / 3);
+}
+
+// Escape, as the window hands it on: it taps the pause button in play and the pause panel's
+// resume button while paused, so the level flow's "Pause" and "Resume" set time, panels and music.
+TEST_F(GameplayWindow, EscapePausesInPlayAndResumesFromThePausePanel) {
+  ASSERT_TRUE(world.scenes().load_now("GamePlay"));
+  world.step();
+  GeneralModel* g = general();
+  ASSERT_NE(g, nullptr);
+  open();
+  if (HasFatalFailure()) return;
+  EventPump& events = *runner->events();
+  events.set_pause_button(EventPump::button_saying(world, "Pause"));
+  events.set_resume_button(EventPump::button_saying(world, "Resume"));
+  auto shown = [&](int panel) { return g->panels.at(size_t(panel))->active_in_hierarchy(); };
+
+  runner->frame();
+  EXPECT_FALSE(events.press_pause()) << "the briefing covers both";
+  EXPECT_TRUE(shown(GeneralController::kObjectivePanel));
+
+  world.set_time_scale(1);
+  world.find_object_of_type<GeneralController>()->activatingPanels(GeneralController::kControlsPanel);
+  runner->frame();
+  ASSERT_TRUE(events.press_pause());
+  EXPECT_TRUE(shown(GeneralController::kPausePanel));
+  EXPECT_EQ(world.time().time_scale, 0.0f);
+
+  runner->frame();
+  ASSERT_TRUE(events.press_pause());
+  EXPECT_TRUE(shown(GeneralController::kControlsPanel));
+  EXPECT_EQ(world.time().time_scale, 1.0f);
 }
 
 // Each steering scheme on screen, mid-drive on level 0: the scheme's widget is drawn where the
