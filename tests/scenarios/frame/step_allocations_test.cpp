@@ -52,6 +52,7 @@ const char* const kKnownSites[] = {
     "nr::Text::set_text",
     "nr::AudioSource::set_clip",
     "nr::Animator::",
+    "nr::Animation::",  // a clip's channels, bound at its first play
     // A query's result list growing to the most hits seen.
     "std::vector<nr::RaycastHit",
     // The preferences write each commit's statement text.
