@@ -11,6 +11,7 @@ SequenceRunner::SequenceRunner(const Time& time) : time_(time) {
   // Room for the sequences a level runs at once, so that starting and ending them while playing
   // does not grow the lists.
   states_.reserve(256);
+  serials_.reserve(256);
   dead_.reserve(256);
   freeing_.reserve(256);
 }
@@ -34,6 +35,7 @@ SequenceHandle SequenceRunner::start(Component& owner, Name name, Sequence seq) 
   if (owner.sequences_) owner.sequences_->prev_owned = &ref;
   owner.sequences_ = &ref;
   states_.push_back(std::move(st));
+  serials_.push_back(ref.serial);
   ++live_;
   resume(ref);
   return {this, ref.serial};
@@ -60,15 +62,11 @@ int SequenceRunner::running_count(const Component& owner, Name name) const {
 }
 
 bool SequenceRunner::running(uint64_t serial) const {
-  // Serials grow in start order, which the list keeps.
-  auto it = std::lower_bound(states_.begin(), states_.end(), serial, [](const auto& s, uint64_t v) {
-    return s ? s->serial < v : true;
-  });
-  for (; it != states_.end(); ++it) {
-    if (!*it) continue;
-    return (*it)->serial == serial && !(*it)->dead;
-  }
-  return false;
+  // Serials grow in start order, which the list keeps; a freed place keeps its serial.
+  auto it = std::lower_bound(serials_.begin(), serials_.end(), serial);
+  if (it == serials_.end() || *it != serial) return false;
+  const auto& s = states_[size_t(it - serials_.begin())];
+  return s && !s->dead;
 }
 
 void SequenceRunner::resume(SequenceState& s) {
@@ -108,10 +106,14 @@ void SequenceRunner::compact() {
   for (size_t r = 0; r < states_.size(); ++r)
     if (states_[r]) {
       states_[r]->slot = w;
-      if (w != r) states_[w] = std::move(states_[r]);
+      if (w != r) {
+        states_[w] = std::move(states_[r]);
+        serials_[w] = serials_[r];
+      }
       ++w;
     }
   states_.resize(w);
+  serials_.resize(w);
 }
 
 void SequenceRunner::run_due() {

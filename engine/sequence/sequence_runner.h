@@ -46,6 +46,7 @@ class SequenceRunner {
 
   const Time& time_;
   std::vector<std::unique_ptr<SequenceState>> states_;  // start order; empty where freed
+  std::vector<uint64_t> serials_;                        // the serial of each place, freed or not
   std::vector<SequenceState*> dead_;                     // stopped or ended, not freed yet
   std::vector<SequenceState*> freeing_;                  // reused by collect()
   size_t live_ = 0;

@@ -215,6 +215,24 @@ TEST_F(Timing, DeactivationEndsSequencesButNotDelayedCalls) {
   EXPECT_EQ(std::count(s.seen.begin(), s.seen.end(), "Tock"), 1);
 }
 
+// A finished sequence between running ones leaves a gap until the runner closes up; handles to
+// the others read as running all the while.
+TEST_F(Timing, HandlesReadRunningBesideASequenceThatHasEnded) {
+  Stepper& s = make();
+  SequenceHandle x = s.start_sequence("x", s.Counting(5, 0.1));
+  SequenceHandle b = s.start_sequence("b", s.Counting(5, 0.1));
+  SequenceHandle n = s.start_sequence("n", s.Inner());
+  SequenceHandle y = s.start_sequence("y", s.Counting(5, 0.1));
+  world.run_frames(3);
+  EXPECT_FALSE(n.running());
+  for (SequenceHandle* h : {&x, &b, &y}) EXPECT_TRUE(h->running());
+  s.stop_sequence("b");
+  world.run_frames(1);
+  EXPECT_FALSE(b.running());
+  EXPECT_TRUE(x.running());
+  EXPECT_TRUE(y.running());
+}
+
 TEST_F(Timing, AwaitingAnotherSequenceRunsItAsASubStep) {
   Stepper& s = make();
   s.start_sequence("outer", s.Outer());
