@@ -1,6 +1,6 @@
 // Once a level has run for a second, a step of the world allocates nothing: levels 0 (driving),
-// 4 and 6 (on foot) are autoplayed and every allocation inside a step after the first second is
-// reported with the code it came from. Sites still known to allocate are listed below; each is
+// 4 and 6 (on foot) are autoplayed, and the soldier fires on the weapon range, and every
+// allocation inside those steps is reported with the code it came from. Sites still known to allocate are listed below; each is
 // named in the test's output so it stays in sight.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "game/autoplay/autopilot.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/vehicle_selection.h"
+#include "tests/game/combat/weapon_range_fixture.h"
 #include "tests/support/alloc/alloc_counter.h"
 #include "tests/support/playing_world.h"
 
@@ -53,6 +54,10 @@ const char* const kKnownSites[] = {
     "nr::AudioSource::set_clip",
     "nr::Animator::",
     "nr::Animation::",  // a clip's channels, bound at its first play
+    // Firing: a shot's hits and effects, a spent case from the pool joining the physics, a
+    // target falling, the empty clip's line in the log.
+    "nr::game::WeaponBehavior::",
+    "nr::FallingTarget::",
     // A query's result list growing to the most hits seen.
     "std::vector<nr::RaycastHit",
     // The preferences write each commit's statement text.
@@ -80,6 +85,32 @@ struct Found {
   std::map<std::string, int> known_sites;
 };
 
+// One step of `world`, with every allocation in it sorted into the known sites or not.
+void counted_step(World& world, Found& f) {
+  alloc::start_sites();
+  alloc::Counter counted;
+  world.step();
+  const uint64_t n = counted.taken();
+  std::vector<std::string> stacks = alloc::stop_sites();
+  ++f.steps;
+  f.allocations += n;
+  for (const std::string& s : stacks) {
+    if (known(s)) {
+      ++f.known;
+      ++f.known_sites[site_of(s)];
+      continue;
+    }
+    auto& u = f.unknown[site_of(s)];
+    if (u.first++ == 0) u.second = s;
+  }
+}
+
+std::string unknown_sites(const Found& f) {
+  std::string report;
+  for (auto& [site, u] : f.unknown) report += "\n" + std::to_string(u.first) + " at " + site + "\n" + u.second;
+  return report;
+}
+
 Found play(int level, double seconds) {
   log::set_stderr(false);
   auto world = make_playing_world();
@@ -93,26 +124,10 @@ Found play(int level, double seconds) {
   const double end = world->time().unscaled_time + seconds;
   while (pilot.result().outcome == game::AutoplayResult::Outcome::playing && world->time().unscaled_time < end) {
     pilot.think();
-    if (world->time().time_since_level_load <= 1) {
+    if (world->time().time_since_level_load <= 1)
       world->step();
-      continue;
-    }
-    alloc::start_sites();
-    alloc::Counter counted;
-    world->step();
-    const uint64_t n = counted.taken();
-    std::vector<std::string> stacks = alloc::stop_sites();
-    ++f.steps;
-    f.allocations += n;
-    for (const std::string& s : stacks) {
-      if (known(s)) {
-        ++f.known;
-        ++f.known_sites[site_of(s)];
-        continue;
-      }
-      auto& u = f.unknown[site_of(s)];
-      if (u.first++ == 0) u.second = s;
-    }
+    else
+      counted_step(*world, f);
   }
   pilot.release();
   log::set_stderr(true);
@@ -127,13 +142,36 @@ TEST_P(StepAllocations, NoStepAfterTheFirstSecondAllocates) {
   ASSERT_GT(f.steps, 0u) << "level " << level << " ended within its first second";
   for (auto& [site, n] : f.known_sites)
     std::printf("level %d: known allocation site (%d): %s\n", level, n, site.c_str());
-  std::string report;
-  for (auto& [site, u] : f.unknown)
-    report += "\n" + std::to_string(u.first) + " at " + site + "\n" + u.second;
-  EXPECT_TRUE(f.unknown.empty()) << "level " << level << ": allocations in steps after the first second:" << report;
+  EXPECT_TRUE(f.unknown.empty()) << "level " << level << ": allocations in steps after the first second:"
+                                 << unknown_sites(f);
 }
 
 INSTANTIATE_TEST_SUITE_P(DrivingAndOnFoot, StepAllocations, ::testing::Values(0, 4, 6));
 
 }  // namespace
 }  // namespace nr::test
+
+namespace nr::game::test {
+namespace {
+
+// The soldier firing on the weapon range: the rifle held down for its whole clip, and again
+// after the reload.
+class FiringAllocations : public WeaponRange {};
+
+TEST_F(FiringAllocations, NoStepOfHeldFireAllocates) {
+  run(2.5);
+  tap("1");
+  run(1.0);
+  ASSERT_EQ(inv->currentWeapon, 0);
+  const int before = weapon(0).shots_fired();
+  nr::test::Found f;
+  input->press_pointer();
+  for (int i = 0; i < 60 * 8; ++i) nr::test::counted_step(*world, f);
+  input->release_pointer();
+  EXPECT_GT(weapon(0).shots_fired(), before + 10) << "the rifle fired";
+  for (auto& [site, n] : f.known_sites) std::printf("firing: known allocation site (%d): %s\n", n, site.c_str());
+  EXPECT_TRUE(f.unknown.empty()) << "allocations in steps of held fire:" << nr::test::unknown_sites(f);
+}
+
+}  // namespace
+}  // namespace nr::game::test
