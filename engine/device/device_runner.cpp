@@ -57,6 +57,7 @@ bool DeviceRunner::open(std::string& error) {
     p->set_link_hook([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
   }
   next_frame_ = std::chrono::steady_clock::now();
+  opened_ = next_frame_;
   return true;
 }
 
@@ -114,6 +115,7 @@ void DeviceRunner::apply_quality() {
   if (!window_) return;
   quality_version_ = q->version();
   apply_view_distances(*q);
+  collector_.set_pixel_light_count(q->pixel_light_count());
   apply_particle_budget(*q);
   apply_swap_interval(*q);
   apply_anisotropy(*q);
@@ -199,10 +201,14 @@ void DeviceRunner::draw(World& world) {
     ScreenshotWriter::read(window_->gl(), w, h, capture_);
     capture_next_ = false;
   }
+  ++frames_;
   if (shoot) {
     std::string error;
     if (ScreenshotWriter::write_png(options_.screenshot, capture_, error)) {
-      log::info("screenshot of the frame at {:.2f} s written to {}", world.time().time, options_.screenshot);
+      // A screenshot run does not wait for the frame cap: its pace is the machine's frame rate.
+      const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened_).count();
+      log::info("screenshot of the frame at {:.2f} s written to {} ({} frames in {:.1f} s: {:.1f} fps)",
+                world.time().time, options_.screenshot, frames_, secs, secs > 0 ? double(frames_) / secs : 0.0);
       shot_written_ = true;
     } else {
       log::error("screenshot not written: {}", error);

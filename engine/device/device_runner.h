@@ -11,8 +11,11 @@
 // - Pictures: the PNG files under data/sprites are the sprites of their names (picture_files.h);
 //   every other sprite is a generated shape.
 // - Drawing happens in the world's render step (RenderSlot): the scene from the main camera
-//   (primitive meshes in their materials' colours, one directional light plus ambient, fog that
-//   closes in at 120 units, no shadows), then the widgets of the UI system laid out for the
+//   (primitive meshes in their materials' colours, lit per pixel by one directional light,
+//   ambient and the nearest point and spot lights up to the quality settings' pixel light count,
+//   ambient from the scene's RenderSettings when it has them, fog that closes in at the
+//   quality level's fog distance, no
+//   shadows), then the widgets of the UI system laid out for the
 //   window's size (each canvas scales its reference resolution to it), then the
 //   frames-per-second readout when it is on (F3 toggles it; screenshots never show it).
 // - Input: see event_pump.h. Escape taps the level's pause button only while it is on screen
@@ -25,9 +28,9 @@
 //   PNG and the loop ends. SDL_VIDEODRIVER=offscreen needs no display for this.
 // - Frame cap: at most `max_fps` frames a second (0: none; vsync, where the driver has it,
 //   holds the loop to the display as well).
-// - Quality settings, taken before the frame whenever they change: the fog and draw distance
-//   and the particle budget go to the scene's view; the vsync count is the swap interval; the
-//   anisotropic filter goes to every texture (off 1, on 4, forced the driver's most); a new
+// - Quality settings, taken before the frame whenever they change: the fog and draw distance,
+//   the particle budget and the pixel light count go to the scene's view; the vsync count is
+//   the swap interval; the anisotropic filter goes to every texture (off 1, on 4, forced the driver's most); a new
 //   anti-aliasing count reopens the window with that many samples (the surface's count is fixed
 //   when it is made), keeping its size, full-screen state and everything drawn on it.
 // - Screen settings (a resolution the game asks for) resize the window and switch full screen.
@@ -140,6 +143,8 @@ class DeviceRunner {
   uint64_t quality_version_ = 0;
   uint64_t screen_version_ = 0;
   int draw_calls_ = 0;
+  uint64_t frames_ = 0;  // drawn since open(), for the frame rate a screenshot run reports
+  std::chrono::steady_clock::time_point opened_{};
   bool show_fps_ = false;
   bool capture_next_ = false;
   bool shot_written_ = false;

@@ -90,6 +90,7 @@ using Intptr = long;
   X(void, Uniform2f, (gl::Int location, gl::Float x, gl::Float y))                                \
   X(void, Uniform3f, (gl::Int location, gl::Float x, gl::Float y, gl::Float z))                   \
   X(void, Uniform4f, (gl::Int location, gl::Float x, gl::Float y, gl::Float z, gl::Float w))      \
+  X(void, Uniform4fv, (gl::Int location, gl::Sizei count, const gl::Float* v))                    \
   X(void, UniformMatrix4fv,                                                                       \
     (gl::Int location, gl::Sizei count, gl::Boolean transpose, const gl::Float* value))           \
   X(void, UseProgram, (gl::Uint program))                                                         \

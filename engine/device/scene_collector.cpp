@@ -9,10 +9,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/device/primitive_geometry.h"
+#include "engine/device/scene_renderer.h"
 #include "engine/reflect/type_info.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 
 namespace nr {
@@ -20,6 +23,7 @@ namespace nr {
 namespace {
 
 constexpr std::string_view kEmission = "_EmissionColor";
+static_assert(QualitySettings::kMaxPixelLights <= SceneRenderer::kMaxLights, "the renderer draws every light chosen");
 
 // The glow of a renderer's material, (0, 0, 0) when it has none.
 Color emission_of(const Renderer* r) {
@@ -46,7 +50,12 @@ SceneCollector::SceneCollector(SceneLook look)
       mesh_type_(&PrimitiveMesh::static_type()),
       renderer_type_(&Renderer::static_type()),
       emitter_type_(&ParticleEmitter::static_type()),
-      light_type_(&Light::static_type()) {}
+      light_type_(&Light::static_type()),
+      settings_type_(&RenderSettings::static_type()) {}
+
+void SceneCollector::set_pixel_light_count(int count) {
+  pixel_light_count_ = std::clamp(count, 0, QualitySettings::kMaxPixelLights);
+}
 
 void SceneCollector::set_view_distances(float fog, float draw) {
   if (!(fog > 0) || !(draw > 0)) return;
@@ -71,6 +80,7 @@ void SceneCollector::collect(const World& world, float aspect, SceneDrawList& ou
   v.light_color = look_.moonlight;
   v.light_direction = look_.moonlight_direction.normalized();
   light_intensity_ = -1;
+  settings_found_ = false;
   if (!camera_) {
     v.has_camera = false;
     return;
@@ -89,6 +99,17 @@ void SceneCollector::collect(const World& world, float aspect, SceneDrawList& ou
   v.fog_color = v.background;
   v.fog_end = std::min(look_.fog_end, far);
   v.fog_start = std::min(look_.fog_start, v.fog_end * 0.5f);
+  // The scene's settings sit on a root object, so they are known before anything is culled.
+  for (size_t i = 0; i < world.root_count() && !settings_found_; ++i) {
+    GameObject& root = *world.root(i);
+    if (!root.active_in_hierarchy()) continue;
+    for (auto& up : root.components())
+      if (up->type().is_a(*settings_type_) && up->is_active_and_enabled()) {
+        apply(static_cast<const RenderSettings&>(*up), v);
+        settings_found_ = true;
+        break;
+      }
+  }
   eye_ = v.eye;
   cull_distance_ = std::min(v.fog_end, far);
   particles_left_ = look_.particle_budget;
@@ -108,8 +129,50 @@ void SceneCollector::collect(const World& world, float aspect, SceneDrawList& ou
 
   for (size_t i = 0; i < world.root_count(); ++i) visit(*world.root(i), out);
 
+  std::sort(out.lights.begin(), out.lights.end(),
+            [](const SceneLight& a, const SceneLight& b) { return a.distance < b.distance; });
+  if (out.lights.size() > size_t(pixel_light_count_)) {
+    out.lights_left_out = out.lights.size() - size_t(pixel_light_count_);
+    out.lights.resize(size_t(pixel_light_count_));
+  }
+  if (!out.lights.empty()) {
+    for (SceneItem& it : out.opaque) light_set(it, out.lights);
+    for (SceneItem& it : out.transparent) light_set(it, out.lights);
+  }
   sort(out.opaque, false);
   sort(out.transparent, true);
+}
+
+void SceneCollector::light_set(SceneItem& it, const std::vector<SceneLight>& lights) {
+  // Particles and shapes drawn in black only glow.
+  if (it.color.r + it.color.g + it.color.b <= 0) return;
+  float gap[SceneItem::kMaxLights];
+  int n = 0;
+  for (size_t i = 0; i < lights.size(); ++i) {
+    const SceneLight& l = lights[i];
+    const Vec3 to = it.centre - l.position;
+    const float g = to.length() - it.radius - l.range;
+    if (g >= 0) continue;
+    // A spot does not reach a shape wholly behind it.
+    if (l.cos_outer > -1.5f && dot(to, l.direction) < -it.radius) continue;
+    // Kept nearest first (by how deep the shape lies in the light's reach); the farthest of
+    // more than four falls out.
+    int at = n < SceneItem::kMaxLights ? n++ : SceneItem::kMaxLights;
+    while (at > 0 && gap[at - 1] > g) {
+      if (at < SceneItem::kMaxLights) {
+        gap[at] = gap[at - 1];
+        it.light_set[at] = it.light_set[at - 1];
+      }
+      --at;
+    }
+    if (at < SceneItem::kMaxLights) {
+      gap[at] = g;
+      it.light_set[at] = int8_t(i);
+    }
+  }
+  it.light_count = uint8_t(n);
+  // In rising order, so that shapes lit by the same lights share one draw.
+  std::sort(it.light_set, it.light_set + n);
 }
 
 void SceneCollector::sort(std::vector<SceneItem>& items, bool far_first) {
@@ -117,13 +180,42 @@ void SceneCollector::sort(std::vector<SceneItem>& items, bool far_first) {
   keys_.clear();
   for (size_t i = 0; i < items.size(); ++i) {
     const uint64_t d = distance_bits(items[i].distance);
-    const uint64_t k = far_first ? ~d & 0xffffffffu : (uint64_t(items[i].shape) << 32) | d;
+    const uint64_t k = far_first ? ~d & 0xffffffffu
+                                 : (uint64_t(items[i].light_key()) << 40) | (uint64_t(items[i].shape) << 32) | d;
     keys_.push_back({k, uint32_t(i)});
   }
   std::sort(keys_.begin(), keys_.end());
   scratch_.clear();
   for (auto& k : keys_) scratch_.push_back(items[k.second]);
   items.swap(scratch_);
+}
+
+void SceneCollector::add_light(const Light& light, Color lit, SceneDrawList& out) {
+  const float range = light.range;
+  if (!(lit.r + lit.g + lit.b > 0) || !(range > 0) || !std::isfinite(range)) return;
+  const Transform& t = light.object().transform();
+  const Vec3 pos = t.position();
+  // A light whose reach is off screen or wholly in the fog lights nothing that is seen.
+  if (!pos.is_finite() || !in_view(pos, range)) return;
+  SceneLight l;
+  l.position = pos;
+  l.range = range;
+  l.color = lit;
+  l.distance = distance(pos, eye_);
+  if (light.light_type == LightType::spot) {
+    l.direction = t.forward().normalized();
+    // The cone's last fifth fades out, so its edge is soft as a lamp's is.
+    const float half = std::clamp(light.spot_angle, 0.0f, 179.0f) * 0.5f * 0.0174532925f;
+    l.cos_outer = std::cos(half);
+    l.cos_inner = std::cos(half * 0.8f);
+  }
+  out.lights.push_back(l);
+}
+
+void SceneCollector::apply(const RenderSettings& rs, SceneView& v) const {
+  // A value the checker reports as wrong is not used: the window's look stands instead.
+  if (rs.ambient.r >= 0 && rs.ambient.g >= 0 && rs.ambient.b >= 0 && std::isfinite(rs.ambient.r + rs.ambient.g + rs.ambient.b))
+    v.ambient = {rs.ambient.r, rs.ambient.g, rs.ambient.b, 1};
 }
 
 bool SceneCollector::in_view(Vec3 c, float radius) const {
@@ -179,6 +271,8 @@ void SceneCollector::visit(GameObject& o, SceneDrawList& out) {
       item.emission = emission_of(renderer);
       item.shape = mesh->shape;
       item.distance = distance(pos, eye_);
+      item.centre = pos;
+      item.radius = radius;
       add(out, item);
     } else if (type.is_a(*emitter_type_)) {
       auto* em = static_cast<ParticleEmitter*>(c);
@@ -199,13 +293,18 @@ void SceneCollector::visit(GameObject& o, SceneDrawList& out) {
       }
     } else if (type.is_a(*light_type_)) {
       auto* light = static_cast<Light*>(c);
-      if (light->light_type != LightType::directional || !light->is_active_and_enabled()) continue;
+      if (!light->is_active_and_enabled()) continue;
       const float k = light->effective_intensity();
+      const Color lit{light->color.r * k, light->color.g * k, light->color.b * k, 1};
+      if (light->light_type != LightType::directional) {
+        add_light(*light, lit, out);
+        continue;
+      }
       // The brightest sun wins; one directional light lights the scene.
       if (k <= light_intensity_) continue;
       light_intensity_ = k;
       out.view.light_direction = o.transform().forward().normalized();
-      out.view.light_color = {light->color.r * k, light->color.g * k, light->color.b * k, 1};
+      out.view.light_color = lit;
     }
   }
   for (size_t i = 0; i < o.child_count(); ++i) visit(*o.child(i), out);

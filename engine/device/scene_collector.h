@@ -1,11 +1,17 @@
 // SceneCollector: reads the render models of a world (the main camera, the directional light,
-// primitive meshes with their materials, particle emitters) into a SceneDrawList, each frame.
-// It walks active objects only (an inactive subtree costs nothing), leaves out shapes outside
-// the camera's view or wholly inside the fog, and reuses the list's storage.
+// point and spot lights, primitive meshes with their materials, particle emitters, the scene's
+// RenderSettings on a root object) into a SceneDrawList, each frame. It walks active objects
+// only (an inactive subtree costs nothing), leaves out shapes outside the camera's view or
+// wholly inside the fog, and reuses the list's storage.
 //
-// The look of the night, where the scene data says nothing: an ambient light, fog that closes
-// in at `fog_end` units in the camera's background colour, and a faint moonlight when the scene
-// has no directional light.
+// Lights: the brightest directional light is the main one. Point and spot lights whose reach
+// (a sphere of their range) touches the view count; of those the `pixel_light_count` nearest
+// to the camera are lit with (the rest are counted as left out). Each shape then takes the (at
+// most four) of those whose reach meets it, so a shape far from every lamp costs no light.
+//
+// The look of the night, where the scene data says nothing (no RenderSettings): an ambient
+// light, fog that closes in at `fog_end` units in the camera's background colour, and a faint
+// moonlight when the scene has no directional light.
 //
 // The quality level sets how far it looks: the fog's distance, the draw distance (the far plane
 // is brought in to it, and nothing past it is drawn) and the particle budget (the most
@@ -24,6 +30,8 @@ namespace nr {
 class World;
 class GameObject;
 class Camera;
+class Light;
+class RenderSettings;
 struct TypeInfo;
 
 struct SceneLook {
@@ -41,6 +49,9 @@ class SceneCollector {
   explicit SceneCollector(SceneLook look = {});
   const SceneLook& look() const { return look_; }
   void set_look(const SceneLook& look) { look_ = look; }
+  // Point and spot lights lit with per frame (0..QualitySettings::kMaxPixelLights).
+  void set_pixel_light_count(int count);
+  int pixel_light_count() const { return pixel_light_count_; }
   // Fog closes in at `fog` units (its start keeps its share of the way); nothing beyond `draw`.
   void set_view_distances(float fog, float draw);
   void set_particle_budget(int particles);
@@ -55,6 +66,9 @@ class SceneCollector {
     float d;
   };
   void visit(GameObject& o, SceneDrawList& out);
+  void add_light(const Light& light, Color lit, SceneDrawList& out);
+  static void light_set(SceneItem& it, const std::vector<SceneLight>& lights);
+  void apply(const RenderSettings& rs, SceneView& v) const;
   bool in_view(Vec3 centre, float radius) const;
   void add(SceneDrawList& out, SceneItem item);
   void sort(std::vector<SceneItem>& items, bool far_first);
@@ -64,6 +78,9 @@ class SceneCollector {
   const TypeInfo* renderer_type_;
   const TypeInfo* emitter_type_;
   const TypeInfo* light_type_;
+  const TypeInfo* settings_type_;
+  int pixel_light_count_ = 8;
+  bool settings_found_ = false;
   Plane planes_[6];
   Vec3 eye_;
   float cull_distance_ = 0;

@@ -4,6 +4,7 @@
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace nr {
@@ -13,7 +14,8 @@ namespace {
 constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kColor = 6, kEmission = 7;
 constexpr int kInstanceFloats = 24;  // model (16), colour (4), glow (4)
 
-const char* kVertex = R"(#version 300 es
+// The vertex and fragment shaders open with "#version 300 es" and "#define LIGHTS n".
+const char* kVertex = R"(
 in vec3 a_position;
 in vec3 a_normal;
 in vec4 a_model0;
@@ -28,6 +30,9 @@ out vec3 v_normal;
 out vec4 v_color;
 out vec3 v_emission;
 out float v_distance;
+#if LIGHTS > 0
+out vec3 v_world;
+#endif
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -38,11 +43,19 @@ void main() {
   v_color = a_color;
   v_emission = a_emission.rgb;
   v_distance = length(world.xyz - u_eye);
+#if LIGHTS > 0
+  v_world = world.xyz;
+#endif
   gl_Position = u_view_projection * world;
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+// Lit per pixel: the main directional light and ambient, then the LIGHTS point and spot lights
+// of the run's light set. Each program has a fixed number of lights, no branches and no indexing
+// by a varying (a software rasteriser pays for both on every pixel); a shape far from every
+// lamp is drawn with the program without any. A local light is three vec4s: position and range;
+// colour and the cone's outer cosine; the spot's axis and its inner cosine.
+const char* kFragment = R"(
 precision highp float;
 in vec3 v_normal;
 in vec4 v_color;
@@ -53,13 +66,32 @@ uniform vec3 u_light_color;
 uniform vec3 u_ambient;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog;
+#if LIGHTS > 0
+in vec3 v_world;
+uniform vec4 u_lights[LIGHTS * 3];
+vec3 local_light(vec4 at, vec4 col, vec4 axis, vec3 n) {
+  vec3 to = at.xyz - v_world;
+  float d2 = dot(to, to);
+  vec3 l = to * inversesqrt(max(d2, 1e-6));
+  // Wrapped, so that a lamp's light reaches a road it meets at a low angle as light scattered
+  // off wet tarmac does; it falls smoothly to nothing at the range.
+  float wrap = max(dot(n, l) * 0.6667 + 0.3333, 0.0);
+  float x = max(1.0 - d2 / (at.w * at.w), 0.0);
+  float cone = smoothstep(col.w, axis.w, dot(-l, axis.xyz));
+  return col.rgb * (wrap * x * x * cone);
+}
+#endif
 out vec4 o_color;
 void main() {
   vec3 n = normalize(v_normal);
   float diffuse = max(dot(n, -u_light_dir), 0.0);
   // Sky light from above, a little less from below, so the shape of things reads at night.
-  vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
-  vec3 lit = v_color.rgb * (ambient + u_light_color * diffuse) + v_emission;
+  vec3 light = u_ambient * (0.8 + 0.2 * n.y) + u_light_color * diffuse;
+#if LIGHTS > 0
+  // A loop of a constant count: the compiler unrolls it, so no light is indexed at run time.
+  for (int i = 0; i < LIGHTS; ++i) light += local_light(u_lights[3 * i], u_lights[3 * i + 1], u_lights[3 * i + 2], n);
+#endif
+  vec3 lit = v_color.rgb * light + v_emission;
   float fog = clamp((v_distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
   o_color = vec4(mix(lit, u_fog_color, fog), v_color.a);
 }
@@ -69,19 +101,24 @@ void main() {
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create(const GlApi& gl, std::string& error) {
   std::unique_ptr<SceneRenderer> r(new SceneRenderer(gl));
-  r->program_ = ShaderProgram::build(gl, kVertex, kFragment,
+  for (int k = 0; k <= kLightsPerShape; ++k) {
+    const std::string prefix = "#version 300 es\n#define LIGHTS " + std::to_string(k) + "\n";
+    Program& p = r->programs_[k];
+    p.program = ShaderProgram::build(gl, (prefix + kVertex).c_str(), (prefix + kFragment).c_str(),
                                      {{kPosition, "a_position"}, {kNormal, "a_normal"}, {kModel, "a_model0"},
                                       {kModel + 1, "a_model1"}, {kModel + 2, "a_model2"},
                                       {kModel + 3, "a_model3"}, {kColor, "a_color"}, {kEmission, "a_emission"}},
                                      error);
-  if (!r->program_.valid()) return nullptr;
-  r->u_view_projection_ = r->program_.uniform("u_view_projection");
-  r->u_eye_ = r->program_.uniform("u_eye");
-  r->u_light_dir_ = r->program_.uniform("u_light_dir");
-  r->u_light_color_ = r->program_.uniform("u_light_color");
-  r->u_ambient_ = r->program_.uniform("u_ambient");
-  r->u_fog_color_ = r->program_.uniform("u_fog_color");
-  r->u_fog_ = r->program_.uniform("u_fog");
+    if (!p.program.valid()) return nullptr;
+    p.view_projection = p.program.uniform("u_view_projection");
+    p.eye = p.program.uniform("u_eye");
+    p.light_dir = p.program.uniform("u_light_dir");
+    p.light_color = p.program.uniform("u_light_color");
+    p.ambient = p.program.uniform("u_ambient");
+    p.fog_color = p.program.uniform("u_fog_color");
+    p.fog = p.program.uniform("u_fog");
+    p.lights = p.program.uniform("u_lights");
+  }
 
   r->instances_ = GlResource::make(gl, GlResource::Kind::buffer);
   for (int s = 0; s < PrimitiveGeometry::kShapeCount; ++s) {
@@ -148,7 +185,7 @@ void SceneRenderer::draw(const SceneDrawList& list, int width, int height) {
   float* out = staging_.data();
   auto put = [&](const SceneItem& it) {
     std::memcpy(out, it.model.m, 16 * sizeof(float));
-    const float rest[8] = {it.color.r, it.color.g, it.color.b, it.color.a,
+    const float rest[8] = {it.color.r,    it.color.g,    it.color.b,    it.color.a,
                            it.emission.r, it.emission.g, it.emission.b, 0};
     std::memcpy(out + 16, rest, sizeof rest);
     out += kInstanceFloats;
@@ -162,15 +199,36 @@ void SceneRenderer::draw(const SceneDrawList& list, int width, int height) {
   gl.BufferData(GL_ARRAY_BUFFER, gl::Sizeiptr(instance_capacity_), nullptr, GL_STREAM_DRAW);
   gl.BufferSubData(GL_ARRAY_BUFFER, 0, gl::Sizeiptr(bytes), staging_.data());
 
-  gl.UseProgram(program_.id());
+  // Each program takes the frame's view when it is first used, and each run its light set.
   const Mat4 vp = v.projection * v.view;
-  gl.UniformMatrix4fv(u_view_projection_, 1, GL_FALSE, vp.m);
-  gl.Uniform3f(u_eye_, v.eye.x, v.eye.y, v.eye.z);
-  gl.Uniform3f(u_light_dir_, v.light_direction.x, v.light_direction.y, v.light_direction.z);
-  gl.Uniform3f(u_light_color_, v.light_color.r, v.light_color.g, v.light_color.b);
-  gl.Uniform3f(u_ambient_, v.ambient.r, v.ambient.g, v.ambient.b);
-  gl.Uniform3f(u_fog_color_, v.fog_color.r, v.fog_color.g, v.fog_color.b);
-  gl.Uniform2f(u_fog_, v.fog_start, v.fog_end);
+  bool ready[kLightsPerShape + 1] = {};
+  int current = -1;
+  auto use = [&](const SceneItem& it) {
+    const int k = std::min(int(it.light_count), kLightsPerShape);
+    const Program& p = programs_[k];
+    if (k != current) gl.UseProgram(p.program.id());
+    current = k;
+    if (!ready[k]) {
+      ready[k] = true;
+      gl.UniformMatrix4fv(p.view_projection, 1, GL_FALSE, vp.m);
+      gl.Uniform3f(p.eye, v.eye.x, v.eye.y, v.eye.z);
+      gl.Uniform3f(p.light_dir, v.light_direction.x, v.light_direction.y, v.light_direction.z);
+      gl.Uniform3f(p.light_color, v.light_color.r, v.light_color.g, v.light_color.b);
+      gl.Uniform3f(p.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
+      gl.Uniform3f(p.fog_color, v.fog_color.r, v.fog_color.g, v.fog_color.b);
+      gl.Uniform2f(p.fog, v.fog_start, v.fog_end);
+    }
+    if (k == 0) return;
+    float packed[kLightsPerShape * 12];
+    for (int i = 0; i < k; ++i) {
+      const SceneLight& l = list.lights[size_t(it.light_set[i])];
+      const float one[12] = {l.position.x,  l.position.y,  l.position.z,  l.range,
+                             l.color.r,     l.color.g,     l.color.b,     l.cos_outer,
+                             l.direction.x, l.direction.y, l.direction.z, l.cos_inner};
+      std::memcpy(&packed[i * 12], one, sizeof one);
+    }
+    gl.Uniform4fv(p.lights, GLsizei(k * 3), packed);
+  };
 
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
@@ -185,7 +243,8 @@ void SceneRenderer::draw(const SceneDrawList& list, int width, int height) {
     size_t i = 0;
     while (i < items.size()) {
       size_t j = i + 1;
-      while (j < items.size() && items[j].shape == items[i].shape) ++j;
+      while (j < items.size() && items[j].shape == items[i].shape && items[j].same_lights(items[i])) ++j;
+      use(items[i]);
       draw_run(meshes_[int(items[i].shape)], offset + i, j - i);
       i = j;
     }

@@ -1,7 +1,8 @@
 // SceneRenderer: draws a SceneDrawList with OpenGL ES 3: each primitive shape is one mesh on the
 // GPU and every run of shapes of one kind is a single instanced draw (placement, colour and glow
-// per instance), shaded by one directional light plus ambient, without shadows, and faded into
-// the fog with distance. See-through shapes are blended after the opaque ones, far to near.
+// per instance), lit per pixel by the main directional light, ambient and the list's point and
+// spot lights (at most kMaxLights), without shadows, and faded into the fog with distance.
+// See-through shapes are blended after the opaque ones, far to near.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,8 @@ class SceneRenderer {
 
   // Clears the screen to the view's background and draws the list into a viewport of that size.
   void draw(const SceneDrawList& list, int width, int height);
+  static constexpr int kMaxLights = 16;
+  static constexpr int kLightsPerShape = SceneItem::kMaxLights;
   int draw_calls() const { return draw_calls_; }
 
  private:
@@ -33,10 +36,14 @@ class SceneRenderer {
   };
   void draw_run(const Mesh& mesh, size_t first_instance, size_t count);
 
+  // One program per size of light set, 0 to kLightsPerShape.
+  struct Program {
+    ShaderProgram program;
+    int view_projection = -1, eye = -1, light_dir = -1, light_color = -1, ambient = -1, fog_color = -1, fog = -1,
+        lights = -1;
+  };
   const GlApi& gl_;
-  ShaderProgram program_;
-  int u_view_projection_ = -1, u_eye_ = -1, u_light_dir_ = -1, u_light_color_ = -1, u_ambient_ = -1,
-      u_fog_color_ = -1, u_fog_ = -1;
+  Program programs_[kLightsPerShape + 1];
   Mesh meshes_[PrimitiveGeometry::kShapeCount];
   GlResource instances_;
   size_t instance_capacity_ = 0;

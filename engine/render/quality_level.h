@@ -20,6 +20,7 @@ struct QualityLevel {
   float draw_distance = 200;  // units from the eye past which nothing is drawn
   int particle_count = 4096;  // the most particles drawn in one frame, over every emitter
   bool shadows = true;        // whether the level asks for shadows
+  int pixel_light_count = 8;  // point and spot lights drawn per frame, nearest first: 0..16
 };
 
 }  // namespace nr

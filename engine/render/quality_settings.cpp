@@ -14,12 +14,12 @@ std::vector<QualityLevel> QualitySettings::default_levels() {
   using S = SkinWeights;
   // name, anisotropic filtering, anti-aliasing, vsync, bones, fog, draw distance, particles, shadows
   return {
-      {"Very Low", A::disable, 0, 0, S::one_bone, 60, 80, 128, false},
-      {"Low", A::disable, 0, 0, S::two_bones, 80, 110, 512, false},
-      {"Medium", A::enable, 0, 1, S::two_bones, 100, 150, 1024, false},
-      {"High", A::enable, 2, 1, S::two_bones, 120, 200, 4096, true},
-      {"Very High", A::force_enable, 4, 1, S::four_bones, 150, 260, 16384, true},
-      {"Ultra", A::force_enable, 8, 1, S::four_bones, 180, 320, 65536, true},
+      {"Very Low", A::disable, 0, 0, S::one_bone, 60, 80, 128, false, 2},
+      {"Low", A::disable, 0, 0, S::two_bones, 80, 110, 512, false, 4},
+      {"Medium", A::enable, 0, 1, S::two_bones, 100, 150, 1024, false, 6},
+      {"High", A::enable, 2, 1, S::two_bones, 120, 200, 4096, true, 8},
+      {"Very High", A::force_enable, 4, 1, S::four_bones, 150, 260, 16384, true, 12},
+      {"Ultra", A::force_enable, 8, 1, S::four_bones, 180, 320, 65536, true, 16},
   };
 }
 
@@ -85,6 +85,19 @@ void QualitySettings::set_skin_weights(SkinWeights w) {
     return;
   }
   current_.skin_weights = w;
+  ++version_;
+}
+
+}  // namespace nr
+
+namespace nr {
+
+void QualitySettings::set_pixel_light_count(int count) {
+  if (count < 0 || count > kMaxPixelLights) {
+    log::warn("pixel light count takes 0..{}, not {}; unchanged", kMaxPixelLights, count);
+    return;
+  }
+  current_.pixel_light_count = count;
   ++version_;
 }
 

@@ -1,17 +1,18 @@
 // QualitySettings: the graphics quality the window renders with: a level chosen from named
 // levels, and the detailed settings a level brings (anisotropic filtering, anti-aliasing
-// samples, vertical sync count, skin weights), each of which can then be set on its own.
+// samples, vertical sync count, skin weights, pixel light count), each of which can then be set
+// on its own.
 //
 // The default levels and what the window does at each (fog and draw distance in units; lights:
 // the point and spot lights drawn; particles: the most drawn in one frame; shadows: asked for):
 //
 //   level      fog  draw  lights  particles  shadows  aniso   AA  vsync  bones
-//   Very Low    60    80       0        128  no       off      0      0      1
-//   Low         80   110       1        512  no       off      0      0      2
-//   Medium     100   150       2       1024  no       on       0      1      2
-//   High       120   200       4       4096  yes      on       2      1      2
-//   Very High  150   260       6      16384  yes      forced   4      1      4
-//   Ultra      180   320       8      65536  yes      forced   8      1      4
+//   Very Low    60    80       2        128  no       off      0      0      1
+//   Low         80   110       4        512  no       off      0      0      2
+//   Medium     100   150       6       1024  no       on       0      1      2
+//   High       120   200       8       4096  yes      on       2      1      2
+//   Very High  150   260      12      16384  yes      forced   4      1      4
+//   Ultra      180   320      16      65536  yes      forced   8      1      4
 //
 // High is the night as the level brief draws it: the fog closes in at 120 units. Fog nearer
 // than the draw distance hides where the drawing stops. The window has no shadows and no
@@ -23,6 +24,9 @@
 // - A value outside what the setting takes (a level number the table lacks, 3 anti-aliasing
 //   samples, a vertical sync count of 7) is refused with a warning and changes nothing.
 // - The default levels are the common engine's six; the desktop starts at "High".
+// - The pixel light count is how many point and spot lights the window lights each frame with
+//   (the nearest to the camera among those that reach the view); the scene's main directional
+//   light is always drawn besides them.
 // It is a service: every world has at most one, and of() adds the default one when asked first.
 #pragma once
 
@@ -66,6 +70,9 @@ class QualitySettings final : public Service {
   void set_vsync_count(int count);
   SkinWeights skin_weights() const { return current_.skin_weights; }
   void set_skin_weights(SkinWeights w);
+  static constexpr int kMaxPixelLights = 16;
+  int pixel_light_count() const { return current_.pixel_light_count; }
+  void set_pixel_light_count(int count);
   // What the level brings to the window's view of the scene (no setter of their own: a level
   // change sets them).
   float fog_distance() const { return current_.fog_distance; }

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/time/time.h"
 #include "kits/fps/damage_receiver.h"
@@ -66,6 +67,15 @@ void ArrowProjectile::finish(GameObject* struck, Vec3 point, Vec3 normal) {
     }
   if (auto* fx = world().find_object_of_type<WeaponEffects>())
     fx->ImpactEffects(nullptr, point, false, false, normal);
+  // A projectile carrying its own explosive stops where it is and leaves it to that explosive to
+  // blast and to go back to the pool.
+  if (DamageReceiver::on(object(), DamageKind::explosive)) {
+    if (auto* rb = object().get_component<Rigidbody>()) {
+      rb->set_velocity({});
+      rb->set_angular_velocity({});
+    }
+    return;
+  }
   if (auto* pool = world().find_object_of_type<ObjectPool>()) pool->RecyclePooledObj(objectPoolIndex, &object());
   else object().set_active(false);
 }

@@ -2,7 +2,8 @@
 // the rocket. It stays hidden for visibleDelay seconds after launch (so it does not fill a close
 // camera), hits on contact or when it reaches its range, hands its damage (damage plus
 // damageAddAmt, the launcher's hold strength) to the first damage receiver of what it struck,
-// shows an impact there, and goes back to its pool (objectPoolIndex).
+// shows an impact there, and goes back to its pool (objectPoolIndex). One that carries its own
+// explosive (a rocket) stops there instead, and its explosive blasts and recycles it.
 #pragma once
 
 #include "engine/core/component.h"

@@ -10,6 +10,7 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/time/time.h"
+#include "kits/fps/explosion_effects.h"
 
 namespace nr {
 
@@ -135,6 +136,20 @@ void WeaponEffects::BulletMarks(const RaycastHit& hit, bool meleeAttack) {
   }
   m.born = time().time;
   o->set_active(true);
+}
+
+void WeaponEffects::ExplosionEffect(Vec3 position) {
+  ExplosionEffects* e = get_component<ExplosionEffects>();
+  if (!e) e = &object().add_component<ExplosionEffects>();
+  e->Explode(position);
+}
+
+void WeaponEffects::ReleaseMarks(const GameObject& surface) {
+  for (Puff& m : marks_pool_)
+    if (GameObject* o = m.obj.get(); o && o->is_descendant_of(surface)) {
+      o->set_parent(&object(), true);
+      o->set_active(false);
+    }
 }
 
 int WeaponEffects::tracers_flying() const {

@@ -43,6 +43,11 @@ class WeaponEffects : public Component {
   void ImpactEffects(Collider* hitcol, Vec3 hitPoint, bool NpcAttack, bool meleeAttack, Vec3 rayNormal);
   // The mark a bullet (or a blade: a slash) leaves where it hit.
   void BulletMarks(const RaycastHit& hit, bool meleeAttack);
+  // A blast's explosion at `position`: handed to the explosion effects beside this service (one
+  // with default looks is added when the character carries none).
+  void ExplosionEffect(Vec3 position);
+  // Takes back the bullet marks sitting on `surface` (or below it) before it is destroyed.
+  void ReleaseMarks(const GameObject& surface);
 
   static Surface surface_of(const Collider* c);
   uint64_t tracers_shown() const { return shown_; }

@@ -1,7 +1,9 @@
 // SmoothFollowSettings: how the vehicle camera trails its target (distance, height, smoothing)
-// and whether it turns behind the target's motion or behind the target's nose.
+// and whether it turns behind the target's motion or behind the target's nose, and how it keeps
+// out of walls.
 #pragma once
 
+#include "engine/physics/layer_mask.h"
 #include "engine/reflect/record.h"
 
 namespace nr {
@@ -18,6 +20,9 @@ struct SmoothFollowSettings {
   NR_FIELD(bool, follow_velocity, "turn behind the direction the target moves in, not its nose") = true;
   NR_FIELD(float, velocity_smooth_time, "seconds over which the target's motion is averaged") = 0.2f;
   NR_FIELD(float, min_follow_speed, "units per second below which the nose is followed after all") = 1.5f;
+  NR_FIELD(float, wall_radius, "the camera's room before a wall: the sphere cast from the target (0: no pull-in)") = 0.4f;
+  NR_FIELD(LayerMask, wall_mask, "the layers the camera is pulled in front of") = LayerMask::default_raycast();
+  NR_FIELD(float, wall_recover_time, "seconds the camera takes to go back out once a wall is passed (0: at once)") = 0.3f;
 };
 
 }  // namespace nr

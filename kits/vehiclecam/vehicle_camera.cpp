@@ -6,6 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/math/quat.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace nr {
 
@@ -50,9 +52,36 @@ void VehicleCamera::on_enable() { placed_ = false; }
 float VehicleCamera::wanted_heading(const GameObject& t, float fallback) const {
   float h = fallback;
   const float min_speed = smooth_follow.min_follow_speed > 0 ? smooth_follow.min_follow_speed : 0.0f;
-  if (smooth_follow.follow_velocity && ground_heading(velocity_, min_speed, h)) return h;
-  if (ground_heading(t.transform().forward(), 1e-4f, h)) return h;
+  const Vec3 nose = t.transform().forward();
+  // Only forward motion leads the camera: reversing keeps it behind the nose.
+  const bool forward = velocity_.x * nose.x + velocity_.z * nose.z > 0;
+  if (smooth_follow.follow_velocity && forward && ground_heading(velocity_, min_speed, h)) return h;
+  if (ground_heading(nose, 1e-4f, h)) return h;
   return fallback;
+}
+
+float VehicleCamera::clear_length(const GameObject& t, Vec3 aim, Vec3 wanted) const {
+  const Vec3 arm = wanted - aim;
+  const float length = arm.length();
+  const float radius = smooth_follow.wall_radius;
+  PhysicsWorld* physics = PhysicsWorld::of(world());
+  if (!physics || !(radius > 0) || !(length > 1e-4f)) return length;
+  const Vec3 dir = arm / length;
+  // The target's own body (a car's shell) is no wall: the cast goes on past it.
+  const Rigidbody* own = t.get_component_in_parent<Rigidbody>();
+  float travelled = 0;
+  for (int pass = 0; pass < 4 && travelled < length; ++pass) {
+    RaycastHit hit;
+    if (!physics->sphere_cast(aim + dir * travelled, radius, dir, &hit, length - travelled, smooth_follow.wall_mask,
+                              TriggerQuery::ignore))
+      return length;
+    if (own && hit.rigidbody.get() == own) {
+      travelled += hit.distance + radius;
+      continue;
+    }
+    return std::max(0.0f, travelled + hit.distance);
+  }
+  return std::min(travelled, length);
 }
 
 void VehicleCamera::late_update() {
@@ -68,6 +97,7 @@ void VehicleCamera::late_update() {
     velocity_ = {};
     yaw_ = wanted_heading(*t, yaw_);
     height_ = pos.y + smooth_follow.height;
+    arm_ = -1;  // no arm yet: the camera takes the clear length at once
     placed_ = true;
   } else {
     if (dt > 0) {
@@ -83,6 +113,15 @@ void VehicleCamera::late_update() {
   Vec3 cam = pos - heading * Vec3::forward() * smooth_follow.distance;
   cam.y = height_;
   const Vec3 aim = pos + Vec3::up() * smooth_follow.look_height;
+  const float clear = clear_length(*t, aim, cam);
+  // In at once before a wall, out again eased, so the view never passes through it.
+  if (arm_ < 0 || clear < arm_)
+    arm_ = clear;
+  else
+    arm_ += (clear - arm_) * ease(dt, smooth_follow.wall_recover_time);
+  const Vec3 out = cam - aim;
+  const float full = out.length();
+  if (full > 1e-4f) cam = aim + out * (arm_ / full);
   Transform& me = object().transform();
   const Vec3 look = aim - cam;
   me.set_position_and_rotation(cam, look.length_squared() > 1e-8f ? Quat::look_rotation(look) : heading);

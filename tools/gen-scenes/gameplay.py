@@ -236,7 +236,11 @@ def windows(name, center, size):
     x, z = center
     w, h, d = size
     face = z - d / 2 - 0.15 if z > 0 else z + d / 2 + 0.15
-    return flat(name + "Windows", (x, h * 0.55, face), (w * 0.8, h * 0.25, 0.2), WINDOW_WARM)
+    # Lit rooms behind them: the strip glows warm whatever light falls on it.
+    strip = flat(name + "Windows", (x, h * 0.55, face), (w * 0.8, h * 0.25, 0.2), WINDOW_WARM)
+    strip["components"].append(comp("Renderer", materials=[{"name": "LitRoom",
+                                                             "colors": {"_EmissionColor": [0.45, 0.28, 0.08, 1]}}]))
+    return strip
 
 
 def mall():
@@ -319,13 +323,37 @@ def woods():
     return obj("Woods", children=trees)
 
 
+# Street lamps: a sodium lamp every LAMP_STEP units along every road, on alternate sides, its
+# head over the kerb, so that the road at night reads in pools of warm light.
+LAMP_STEP = 36
+LAMP_HEIGHT = 6.2
+
+
+def lamp(name, pos, yaw):
+    """A post with a head that overhangs the road towards `yaw`; the light hangs under the head."""
+    return obj(name, pos, [mesh((0.3, LAMP_HEIGHT, 0.3), "#555555", "cylinder")], rot=(0, yaw, 0), children=[
+        obj("Glow", (0, LAMP_HEIGHT / 2 + 0.2, 1), [mesh((0.6, 0.3, 1.2), SODIUM)], children=[
+            obj("Light", (0, -0.4, 0.6), [comp("Light", light_type="point", color=SODIUM, intensity=2.0,
+                                                range=19)])])])
+
+
 def street_lights():
-    lights = []
-    for i, x in enumerate(range(-240, 261, 40)):
-        lights.append(obj(f"Lamp{i}", (x, 0, 9.5), [mesh((0.3, 6, 0.3), "#555555", "cylinder")], children=[
-            obj("Glow", (0, 6.2, -1), [mesh((1.2, 0.3, 0.6), SODIUM),
-                                       comp("Light", light_type="point", color=SODIUM, intensity=1.4, range=16)])]))
-    return obj("StreetLights", children=lights)
+    lamps = []
+    for name, (cx, cz), (sx, sz) in ROADS:
+        along_x = sx >= sz
+        length, width = (sx, sz) if along_x else (sz, sx)
+        n = max(1, int(length // LAMP_STEP))
+        first = -(n - 1) * LAMP_STEP / 2
+        for k in range(n):
+            t = first + k * LAMP_STEP
+            side = 1 if k % 2 == 0 else -1
+            off = side * (width / 2 + 0.8)
+            if along_x:
+                pos, yaw = (cx + t, LAMP_HEIGHT / 2, cz + off), 180 if side > 0 else 0
+            else:
+                pos, yaw = (cx + off, LAMP_HEIGHT / 2, cz + t), -90 if side > 0 else 90
+            lamps.append(lamp(f"{name}Lamp{k}", pos, yaw))
+    return obj("StreetLights", children=lamps)
 
 
 def town():
@@ -445,7 +473,8 @@ def car(i):
         obj("ChaseCam", (0, 3, -8), tag="MainCamera", comps=[
             comp("Camera", field_of_view=60, far_clip=400, background=SKY),
             comp("VehicleCamera", target=path + "/CameraAngles/Chase",
-                 smooth_follow={"distance": 8, "height": 3, "look_height": 1}),
+                 # Pulled in before the town's walls and buildings, not before an enemy at the bumper.
+                 smooth_follow={"distance": 8, "height": 3, "look_height": 1, "wall_mask": ["Default"]}),
         ]),
     ])
 
@@ -1454,7 +1483,9 @@ def scene():
                    "level table there.",
         "objects": [
             obj("Moon", rot=(50, -30, 0), comps=[comp("Light", light_type="directional", color="#8fa6d9",
-                                                       intensity=0.8)]),
+                                                       intensity=0.55)]),
+            # A darker sky light than the window's own, so the street lamps' pools read on the road.
+            obj("Night", comps=[comp("RenderSettings", ambient="#2e3448")]),
             # Shown when neither the car nor the soldier is: the end of a level, a catch.
             obj("ThirdPersonCam", (0, 70, -60), rot=(50, 0, 0), comps=[
                 comp("Camera", field_of_view=60, far_clip=400, depth=-10, background=SKY)]),

@@ -35,6 +35,15 @@ inline std::string read_file(const std::string& path) {
   return ss.str();
 }
 
+// A hidden window without a frame cap or a frames-per-second readout.
+inline DeviceOptions quiet_window_options() {
+  DeviceOptions o;
+  o.window.hidden = true;
+  o.max_fps = 0;
+  o.show_fps = false;
+  return o;
+}
+
 class DeviceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,13 +71,7 @@ class DeviceFixture : public ::testing::Test {
     EXPECT_TRUE(runner->open(error)) << error;
     return *runner;
   }
-  static DeviceOptions quiet_options() {
-    DeviceOptions o;
-    o.window.hidden = true;
-    o.max_fps = 0;
-    o.show_fps = false;
-    return o;
-  }
+  static DeviceOptions quiet_options() { return quiet_window_options(); }
   // One frame, its pixels kept.
   const FrameCapture& frame_captured() {
     runner->capture_next_frame();

@@ -14,6 +14,7 @@ TEST(QualitySettings, ChoosingALevelResetsTheDetailsWhichCanThenBeSetOneByOne) {
   QualitySettings& q = QualitySettings::of(*world);
   EXPECT_EQ(&QualitySettings::of(*world), &q) << "one per world";
   EXPECT_EQ(q.quality_level(), QualitySettings::kDefaultLevel);
+  EXPECT_EQ(q.pixel_light_count(), 8);
   EXPECT_EQ(q.names(), (std::vector<std::string>{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"}));
 
   // What the graphics options apply when a scene starts: a level, then each detail.
@@ -23,7 +24,9 @@ TEST(QualitySettings, ChoosingALevelResetsTheDetailsWhichCanThenBeSetOneByOne) {
   q.set_anti_aliasing(2);
   q.set_vsync_count(2);
   q.set_skin_weights(SkinWeights::one_bone);
+  q.set_pixel_light_count(3);
   EXPECT_EQ(q.quality_level(), 5);
+  EXPECT_EQ(q.pixel_light_count(), 3);
   EXPECT_EQ(q.anisotropic_filtering(), AnisotropicFiltering::disable);
   EXPECT_EQ(q.anti_aliasing(), 2);
   EXPECT_EQ(q.vsync_count(), 2);
@@ -34,6 +37,7 @@ TEST(QualitySettings, ChoosingALevelResetsTheDetailsWhichCanThenBeSetOneByOne) {
   EXPECT_EQ(q.anti_aliasing(), 0);
   EXPECT_EQ(q.vsync_count(), 0);
   EXPECT_EQ(q.skin_weights(), SkinWeights::two_bones) << "the level's own value replaces the detail set before";
+  EXPECT_EQ(q.pixel_light_count(), 4);
 }
 
 TEST(QualitySettings, HigherLevelsSeeFurtherAndDrawMoreAndTheFogHidesWhereDrawingStops) {
@@ -67,13 +71,16 @@ TEST(QualitySettings, ValuesOutsideWhatASettingTakesChangeNothing) {
   q.set_vsync_count(-1);
   q.set_skin_weights(SkinWeights(3));
   q.set_anisotropic_filtering(AnisotropicFiltering(7));
+  q.set_pixel_light_count(-1);
+  q.set_pixel_light_count(QualitySettings::kMaxPixelLights + 1);
+  EXPECT_EQ(q.pixel_light_count(), 8);
   EXPECT_EQ(q.quality_level(), QualitySettings::kDefaultLevel);
   EXPECT_EQ(q.anti_aliasing(), 4);
   EXPECT_EQ(q.vsync_count(), 1);
   EXPECT_EQ(q.skin_weights(), SkinWeights::two_bones);
   EXPECT_EQ(q.anisotropic_filtering(), AnisotropicFiltering::enable);
   EXPECT_EQ(q.version(), v);
-  EXPECT_EQ(logs.lines().size(), 8u) << logs.joined();
+  EXPECT_EQ(logs.lines().size(), 10u) << logs.joined();
 }
 
 TEST(QualitySettings, CustomLevelsAndTheirStart) {

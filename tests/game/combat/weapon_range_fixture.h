@@ -45,7 +45,7 @@ class WeaponRange : public ::testing::Test {
     in->bind_defaults();
     input = static_cast<Input*>(&world->add_service(std::move(in)));
     UiSystem::of(*world);
-    auto r = SceneLoader(*world).load_file(world->data_dir() + "/scenes/WeaponRange.json");
+    auto r = SceneLoader(*world).load_file(world->data_dir() + "/scenes/" + scene() + ".json");
     ASSERT_TRUE(r.ok()) << r.problems[0].to_string();
     world->adopt(std::move(r.roots));
     inv = comp<PlayerWeapons>(kWeapons);
@@ -55,6 +55,8 @@ class WeaponRange : public ::testing::Test {
     ASSERT_TRUE(inv && player && walker && sights);
   }
 
+  // The scene played: the range, or another scene with the same soldier.
+  virtual std::string scene() const { return "WeaponRange"; }
   GameObject* obj(const std::string& path) const { return world->find_path(path, true); }
   template <class T>
   T* comp(const std::string& path) const {

@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_loader.h"
 
@@ -57,25 +60,30 @@ TEST_F(VehicleCameraTest, PlacedBehindAndAboveTheTargetAtOnceAimingAtIt) {
   EXPECT_NEAR(dot(aim, fwd), 1.0f, 1e-4);
 }
 
-// The car faces +x but drives along +z (a slide): velocity following goes behind the motion,
-// without it the camera stays behind the nose; too slow a motion counts as none.
-TEST_F(VehicleCameraTest, HeadingByMotionOrByNose) {
+// Velocity following goes behind the motion only while the car moves forward faster than a
+// walk; otherwise (and with it off) the camera stays behind the nose, so a reversing car does
+// not turn the view round to face it.
+TEST_F(VehicleCameraTest, HeadingByForwardMotionOrByNose) {
   struct Case {
+    const char* what;
     bool follow_velocity;
-    float speed;
+    float nose;              // the car's heading, degrees
+    Vec3 velocity;           // units per second
     float expected_heading;  // where the camera looks from, seen from the car
   } cases[] = {
-      {true, 10.0f, 0.0f},   // behind the motion (+z)
-      {false, 10.0f, 90.0f}, // behind the nose (+x)
-      {true, 0.5f, 90.0f},   // slower than min_follow_speed: the nose
+      {"sliding forward: behind the motion", true, 45, {0, 0, 10}, 0},
+      {"following off: behind the nose", false, 45, {0, 0, 10}, 45},
+      {"slower than a walk: the nose", true, 45, {0, 0, 0.5f}, 45},
+      {"reversing: still behind the nose", true, 0, {0, 0, -10}, 0},
+      {"reversing askew: behind the nose", true, 30, {2, 0, -10}, 30},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "follow_velocity " << c.follow_velocity << " speed " << c.speed);
+    SCOPED_TRACE(c.what);
     car->transform().set_position({0, 0, 0});
-    car->transform().set_rotation(Quat::euler(0, 90, 0));
+    car->transform().set_rotation(Quat::euler(0, c.nose, 0));
     cam->set_follow_velocity(c.follow_velocity);
     cam->snap();
-    drive({0, 0, c.speed}, 3.0);
+    drive(c.velocity, 3.0);
     EXPECT_NEAR(side_of_car(), c.expected_heading, 1.0);
     EXPECT_NEAR(std::hypot(cam_pos().x - car->transform().position().x, cam_pos().z - car->transform().position().z), 8, 1e-3);
   }
@@ -130,6 +138,91 @@ TEST_F(VehicleCameraTest, DegenerateViewsStayFinite) {
   EXPECT_TRUE(cam_pos().is_finite());
   EXPECT_TRUE(cam->object().transform().rotation().is_finite());
   EXPECT_TRUE(std::isfinite(cam->heading()));
+}
+
+// A car with a body of its own in a world with physics, the camera trailing 8 behind and 3 up.
+class VehicleCameraWallTest : public VehicleCameraTest {
+ protected:
+  void SetUp() override {
+    PhysicsWorld::install(world);
+    VehicleCameraTest::SetUp();
+    car->transform().set_position({0, 1, 0});
+    car->add_component<BoxCollider>().set_size({2, 1, 4});
+    car->add_component<Rigidbody>().set_is_kinematic(true);
+    cam->set_follow_velocity(false);
+  }
+  // A wall 20 wide, 10 high and 1 thick; on the car, a part of its own body (a roof rack).
+  GameObject& wall(const char* name, Vec3 pos, bool trigger = false, bool on_car = false) {
+    GameObject& w = world.create_object(name, on_car ? car : nullptr);
+    w.transform().set_position(pos);
+    auto& box = w.add_component<BoxCollider>();
+    box.set_size(on_car ? Vec3{3, 1, 1} : Vec3{20, 10, 1});
+    box.set_is_trigger(trigger);
+    return w;
+  }
+  Vec3 aim() const { return car->transform().position() + Vec3{0, 1, 0}; }
+};
+
+// The camera would sit at z = -8 behind the car; what lies between pulls it in or does not.
+TEST_F(VehicleCameraWallTest, PulledInFrontOfAWallButNotOfTriggersOrItsOwnCar) {
+  struct Case {
+    const char* what;
+    Vec3 at;
+    bool trigger;
+    bool on_car;
+    bool pulled_in;
+  } cases[] = {
+      {"a wall behind the car", {0, 3, -4}, false, false, true},
+      {"a trigger volume behind the car", {0, 3, -4}, true, false, false},
+      {"a wall beyond where the camera sits", {0, 3, -12}, false, false, false},
+      {"a part of the car's own body across the view", {0, 2.75f, -3}, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& w = wall("Wall", c.at, c.trigger, c.on_car);
+    cam->snap();
+    world.run_frames(3);
+    const float full = std::hypot(8.0f, 2.0f);  // 8 back, from 1 above the car to 3 above it
+    if (c.pulled_in) {
+      EXPECT_GT(cam_pos().z, c.at.z + 0.5f + 0.3f) << "the camera stays on the car's side, with room";
+      EXPECT_LT(cam->arm_length(), full - 2);
+      // Still on the line from the aim point, so the car stays in the middle of the view.
+      EXPECT_NEAR(dot((aim() - cam_pos()).normalized(), cam->object().transform().forward()), 1.0f, 1e-3);
+    } else {
+      EXPECT_NEAR(cam->arm_length(), full, 1e-3);
+      EXPECT_NEAR(cam_pos().z, -8, 1e-3);
+    }
+    world.destroy(w);
+    world.step();
+  }
+}
+
+TEST_F(VehicleCameraWallTest, ComesInAtOnceWhenAWallAppearsAndGoesBackOutEased) {
+  world.run_frames(2);
+  const float full = cam->arm_length();
+  GameObject& w = wall("Wall", {0, 3, -5});
+  world.step();
+  const float pulled = cam->arm_length();
+  EXPECT_LT(pulled, full - 2) << "in on the first frame the wall is there";
+
+  w.set_active(false);
+  world.step();
+  EXPECT_GT(cam->arm_length(), pulled);
+  EXPECT_LT(cam->arm_length(), full - 0.5f) << "out again eased, not at once";
+  world.run_seconds(2.0);
+  EXPECT_NEAR(cam->arm_length(), full, 1e-2);
+}
+
+// Driving backwards at a wall: the camera never gets behind it.
+TEST_F(VehicleCameraWallTest, ReversingTowardsAWallKeepsTheCameraInFront) {
+  wall("Wall", {0, 3, -14});
+  world.run_frames(2);
+  for (int i = 0; i < 120; ++i) {
+    car->transform().translate(Vec3{0, 0, -4} * (1.0f / 60.0f));
+    world.step();
+    ASSERT_GT(cam_pos().z, -14 + 0.5f) << "frame " << i;
+  }
+  EXPECT_NEAR(side_of_car(), 0, 1.0) << "still behind the nose";
 }
 
 TEST(VehicleCameraScene, TargetAndSettingsComeFromSceneData) {

@@ -25,6 +25,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/autoplay/autopilot.h"
 #include "game/autoplay/autoplay_session_commands.h"
+#include "game/autoplay/play_services.h"
 #include "game/core/general_model.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/vehicle_selection.h"
@@ -47,16 +48,9 @@ class GameplayScene : public ::testing::Test {
     LevelSelection::levelSelected = 0;
     LevelSelection::isTimeUp = false;
     VehicleSelection::selectedVehicle = 0;
-    prefs = static_cast<Preferences*>(&world.add_service(Preferences::open(":memory:")));
-    auto in = std::make_unique<Input>();
-    in->bind_defaults();
-    input = static_cast<Input*>(&world.add_service(std::move(in)));
-    world.add_service(std::make_unique<HttpClient>());
-    world.add_service(std::make_unique<Platform>());
-    world.add_service(std::make_unique<UiSystem>());
-    world.add_service(std::make_unique<AudioSystem>(world));
-    QualitySettings::of(world);
-    PhysicsWorld::install(world);
+    add_play_services(world);
+    prefs = world.service<Preferences>();
+    input = world.service<Input>();
   }
   void TearDown() override { log::set_stderr(true); }
 

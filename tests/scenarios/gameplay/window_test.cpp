@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 
 #include "engine/device/event_pump.h"
 #include "engine/device/screenshot_writer.h"
+#include "engine/render/quality_settings.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/general_controller.h"
 #include "window_fixture.h"
@@ -78,6 +80,42 @@ TEST_F(GameplayWindow, TheSceneRendersWithTheVehicleInView) {
       scene_pixels += (std::abs(p[0] - 5) + std::abs(p[1] - 8) + std::abs(p[2] - 20) > 12) ? 1 : 0;
     }
   EXPECT_GT(scene_pixels, samples / 3);
+}
+
+// The night reads: level 0 at 25 s of play (the pilot on Main Street under its lamps) shows many
+// colours and is not near black, and its lamps and headlights add light of their own.
+TEST_F(GameplayWindow, TheNightOfLevelZeroReadsUnderItsLamps) {
+  LevelSelection::levelSelected = 0;
+  ASSERT_TRUE(world.scenes().load_now("GamePlay"));
+  pilot = std::make_unique<Autopilot>(world, pilot_out());
+  while (world.time().time < 25 && world.time().unscaled_time < 120) {
+    pilot->think();
+    world.step();
+  }
+  world.set_time_scale(0);  // the same picture for both frames
+  open();
+  struct Look {
+    size_t colours;
+    double luma;
+  };
+  auto look = [&](int pixel_lights) {
+    QualitySettings::of(world).set_pixel_light_count(pixel_lights);
+    const FrameCapture& f = draw();
+    std::unordered_set<uint32_t> colours;
+    double luma = 0;
+    for (int y = 0; y < f.height; ++y)
+      for (int x = 0; x < f.width; ++x) {
+        const uint8_t* p = f.pixel(x, y);
+        colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        luma += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      }
+    return Look{colours.size(), luma / (double(f.width) * f.height)};
+  };
+  const Look lit = look(QualitySettings::kMaxPixelLights);
+  EXPECT_GE(lit.colours, 2000u);
+  EXPECT_GE(lit.luma, 40.0);
+  const Look moon_only = look(0);
+  EXPECT_GT(lit.luma, moon_only.luma + 3) << "the lamps and headlights light the street";
 }
 
 // Escape, as the window hands it on: it taps the pause button in play and the pause panel's
