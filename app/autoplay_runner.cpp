@@ -1,3 +1,4 @@
+// nightrun --autoplay: plays the chosen levels with the chosen pilot and prints what happens.
 #include "app/autoplay_runner.h"
 
 #include <cstdio>

@@ -1,8 +1,7 @@
+// GameApp: builds the world of one run and wires its services.
 #include "app/game_app.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "engine/audio/audio_system.h"
 #include "engine/device/device_runner.h"
@@ -70,19 +69,17 @@ bool GameApp::start() {
 }
 
 int GameApp::run_script(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "cannot read the session script " << path << "\n";
+  std::string text, why;
+  if (!SessionRunner::read_script(path, text, why)) {
+    std::cerr << "cannot read the session script " << path << ": " << why << "\n";
     return 2;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   SessionRunner runner(*world_, std::cout);
   add_ad_session_commands(runner);
   add_push_session_commands(runner);
   game::add_autoplay_session_commands(runner);
   std::vector<std::string> errors;
-  auto steps = runner.parse(ss.str(), errors);
+  auto steps = runner.parse(text, errors);
   if (!steps) {
     for (auto& e : errors) std::cerr << path << ": " << e << "\n";
     return 2;

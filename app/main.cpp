@@ -46,9 +46,18 @@ int main(int argc, char** argv) {
   if (o.check) {
     nr::app::AppOptions co = o;
     co.prefs = ":memory:";
+    // An error logged on the way (start-up, a template) is a problem too: "sound" only when the
+    // log has no error the list lacks.
+    nr::log::LogCapture logged;
     nr::app::GameApp app(co);
     auto problems = nr::SceneChecker(app.world()).check_all();
     for (auto& p : nr::PhysicsWorld::check_settings(app.world())) problems.push_back(p);
+    for (const nr::log::Line& line : logged.lines()) {
+      if (line.level != nr::log::Level::error) continue;
+      bool listed = false;
+      for (const std::string& p : problems) listed = listed || p.find(line.text) != std::string::npos;
+      if (!listed) problems.push_back(line.text);
+    }
     for (auto& p : problems) std::cout << p << "\n";
     std::cout << (problems.empty() ? "all scenes and templates are sound\n"
                                    : std::to_string(problems.size()) + " problem(s)\n");

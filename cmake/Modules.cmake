@@ -25,17 +25,18 @@ function(nr_module name)
   target_link_libraries(nr_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
-# nr_resolve_libs(OUT lib...): the game's subsystems share one library, and a module folder
-# not built yet (nr_physics before physics lands) is left out.
+# nr_resolve_libs(OUT lib...): the game's subsystems share one library (nr_game_<subsystem> is
+# nr_game). A name of ours that is no library is a mistake in the list and stops the configure.
 function(nr_resolve_libs out)
   set(libs)
   foreach(lib ${ARGN})
     if(lib MATCHES "^nr_game_")
       set(lib nr_game)
     endif()
-    if(NOT lib MATCHES "^nr_" OR TARGET ${lib})
-      list(APPEND libs ${lib})
+    if(lib MATCHES "^nr_" AND NOT TARGET ${lib})
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: there is no library ${lib}")
     endif()
+    list(APPEND libs ${lib})
   endforeach()
   list(REMOVE_DUPLICATES libs)
   set(${out} ${libs} PARENT_SCOPE)

@@ -1,3 +1,4 @@
+// Component: enabling, and the delayed calls and sequences a component owns.
 #include "engine/core/component.h"
 
 #include "engine/core/game_object.h"
@@ -8,8 +9,8 @@
 
 namespace nr {
 
-[[noreturn]] void throw_empty_reference(const char* type_name) {
-  throw SceneError(std::string("empty reference to ") + type_name);
+[[noreturn]] void throw_empty_reference(const char* type_name, const void* ref) {
+  throw SceneError(std::string("empty reference to ") + type_name, ref);
 }
 
 Component::Component() : id_(Liveness::allocate()) {}

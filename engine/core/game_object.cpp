@@ -1,5 +1,7 @@
+// GameObject: activation down the tree, parenting, look-up by path, and the components it carries.
 #include "engine/core/game_object.h"
 
+#include "engine/core/object_path.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_info.h"
 
@@ -72,29 +74,6 @@ int GameObject::sibling_index() const {
   return -1;
 }
 
-namespace {
-// Splits "Name[2]" into the name and the index among same-named siblings.
-std::pair<std::string_view, int> split_index(std::string_view seg) {
-  if (seg.size() > 3 && seg.back() == ']') {
-    auto open = seg.rfind('[');
-    if (open != std::string_view::npos) {
-      int k = 0;
-      bool digits = open + 1 < seg.size() - 1;
-      for (size_t i = open + 1; i + 1 < seg.size(); ++i) {
-        if (seg[i] < '0' || seg[i] > '9') {
-          digits = false;
-          break;
-        }
-        k = k * 10 + (seg[i] - '0');
-        if (k > 1000000) digits = false;
-      }
-      if (digits) return {seg.substr(0, open), k};
-    }
-  }
-  return {seg, 0};
-}
-}  // namespace
-
 GameObject* GameObject::find_child(std::string_view path) const {
   const GameObject* cur = this;
   while (!path.empty()) {
@@ -102,7 +81,7 @@ GameObject* GameObject::find_child(std::string_view path) const {
     std::string_view seg = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     if (seg.empty()) continue;
-    auto [name, index] = split_index(seg);
+    auto [name, index] = parse_path_segment(seg);
     const GameObject* next = nullptr;
     int seen = 0;
     for (auto& c : cur->children_)

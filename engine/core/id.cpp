@@ -1,3 +1,4 @@
+// The liveness table behind checked handles: slots with generations.
 #include "engine/core/id.h"
 
 namespace nr {

@@ -11,7 +11,7 @@
 
 namespace nr {
 
-[[noreturn]] void throw_empty_reference(const char* type_name);
+[[noreturn]] void throw_empty_reference(const char* type_name, const void* ref);
 
 template <class T>
 class Ref {
@@ -30,7 +30,7 @@ class Ref {
   T* operator->() const { return &**this; }
   T& operator*() const {
     T* p = get();
-    if (!p) throw_empty_reference(typeid_name());
+    if (!p) throw_empty_reference(typeid_name(), this);
     return *p;
   }
   explicit operator bool() const { return get() != nullptr; }

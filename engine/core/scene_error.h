@@ -12,16 +12,24 @@ namespace nr {
 
 class SceneError : public std::runtime_error {
  public:
-  explicit SceneError(const std::string& what) : std::runtime_error(what) {}
+  // `subject`: the reference or array whose use failed, so that the report can name the field
+  // that holds it ("Medals[2]"); null when the error is not about one.
+  explicit SceneError(const std::string& what, const void* subject = nullptr)
+      : std::runtime_error(what), subject_(subject) {}
+  const void* subject() const { return subject_; }
+
+ private:
+  const void* subject_;
 };
 
 [[noreturn]] void throw_scene_error(const std::string& what);
+[[noreturn]] void throw_scene_error_about(const void* subject, const std::string& what);
 
 // Checked element access for arrays filled from data or the store.
 template <class V>
 auto& at(V& v, long long i) {
   if (i < 0 || static_cast<unsigned long long>(i) >= v.size())
-    throw_scene_error("index " + std::to_string(i) + " out of range (size " + std::to_string(v.size()) + ")");
+    throw_scene_error_about(&v, "index " + std::to_string(i) + " out of range (size " + std::to_string(v.size()) + ")");
   return v[static_cast<size_t>(i)];
 }
 

@@ -1,3 +1,4 @@
+// Transform: local placement and the world values derived from the parents.
 #include "engine/core/transform.h"
 
 #include "engine/core/game_object.h"

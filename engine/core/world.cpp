@@ -1,9 +1,13 @@
+// World: the scene's objects and services, the frame loop (lifecycle steps, fixed steps, delayed
+// calls, sequences, deferred destroys) and the report of a call that failed on bad data.
 #include "engine/core/world.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <unordered_map>
 
+#include "engine/core/object_path.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "engine/reflect/type_info.h"
@@ -448,28 +452,9 @@ GameObject* World::instantiate(std::string_view template_name, InstantiateOption
 // ---------------------------------------------------------------- look-ups
 
 GameObject* World::find_path(std::string_view path, bool include_inactive) const {
-  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  auto slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  int index = 0;
-  std::string_view name = first;
-  if (first.size() > 3 && first.back() == ']') {
-    auto open = first.rfind('[');
-    if (open != std::string_view::npos) {
-      name = first.substr(0, open);
-      index = std::atoi(std::string(first.substr(open + 1)).c_str());
-    }
-  }
-  int seen = 0;
-  for (auto& r : roots_) {
-    if (r->name_ != name || seen++ != index) continue;
-    GameObject* o = rest.empty() ? r.get() : r->find_child(rest);
-    if (!o) return nullptr;
-    if (!include_inactive && !o->active_in_hierarchy_) return nullptr;
-    return o;
-  }
-  return nullptr;
+  GameObject* o = find_in_roots(roots_, path);
+  if (o && !include_inactive && !o->active_in_hierarchy_) return nullptr;
+  return o;
 }
 
 GameObject* World::find(std::string_view name_or_path) const {
@@ -508,12 +493,13 @@ std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
 
 // ---------------------------------------------------------------- frame
 
-void World::set_time_scale(float scale) {
-  if (!std::isfinite(scale) || scale < 0) {
-    log::warn("time scale {} ignored: it must be a finite number of at least 0", scale);
-    return;
+bool World::set_time_scale(float scale) {
+  if (!(scale >= 0 && scale <= kMaxTimeScale)) {
+    log::warn("time scale {} ignored: it must be a number from 0 to {}", scale, kMaxTimeScale);
+    return false;
   }
   time_.time_scale = scale;
+  return true;
 }
 
 void World::step() {
@@ -533,7 +519,7 @@ void World::step() {
 
   fixed_accumulator_ += gdt;
   const double fdt = time_.fixed_delta_time;
-  while (fdt > 0 && fixed_accumulator_ + 1e-9 >= fdt) {
+  for (int steps = 0; fdt > 0 && fixed_accumulator_ + 1e-9 >= fdt && steps < kMaxFixedStepsPerFrame; ++steps) {
     fixed_accumulator_ -= fdt;
     time_.fixed_time += fdt;
     float frame_delta = time_.delta_time;
@@ -544,6 +530,9 @@ void World::step() {
     time_.in_fixed_step = false;
     time_.delta_time = frame_delta;
   }
+
+  // What the step budget left is carried, but never more than one frame's budget.
+  fixed_accumulator_ = std::min(fixed_accumulator_, fdt * kMaxFixedStepsPerFrame);
 
   run_list(kUpdate, [](Component* c) { c->update(); }, "update");
 
@@ -594,38 +583,82 @@ class EmptyFields : public RefVisitor {
     if (!was_set) unset = true;
   }
 };
+
+// The field path of `subject` within `c` ("Medals[2]"), or "" when no field of c holds it.
+std::string field_of(const Component& c, const void* subject) {
+  std::string path;
+  locate_field(c.type().fields, &c, subject, path);
+  return path;
+}
+
+// The field that holds the failed reference or array: in the failing component first, else in
+// any component of the scene (a controller that uses a record's reference), named with its owner.
+std::string failed_field(World& world, const Component& c, const void* subject) {
+  std::string path = field_of(c, subject);
+  if (!path.empty()) return path;
+  for (size_t r = 0; r < world.root_count() && path.empty(); ++r)
+    world.root(r)->walk([&](GameObject& o) {
+      if (!path.empty()) return false;
+      for (auto& other : o.components()) {
+        const std::string p = other.get() == &c ? std::string() : field_of(*other, subject);
+        if (p.empty()) continue;
+        path = o.path() + " (" + other->type().name + ") " + p;
+        return false;
+      }
+      return true;
+    });
+  return path;
+}
+
+// Every reference of the component that reads as empty: destroyed ones first, else those never
+// set. The fall-back when the failed reference is not a field (a copy, a local).
+std::string empty_fields(const Component& c) {
+  std::vector<std::string> destroyed, unset;
+  for (const FieldInfo& f : c.type().fields) {
+    EmptyFields v;
+    f.codec->visit(f.in(static_cast<const void*>(&c)), v);
+    if (v.destroyed)
+      destroyed.push_back(f.name);
+    else if (v.unset)
+      unset.push_back(f.name);
+  }
+  auto& list = destroyed.empty() ? unset : destroyed;
+  std::string fields;
+  for (size_t i = 0; i < list.size() && i < 6; ++i) fields += (i ? ", " : "") + list[i];
+  if (list.size() > 6) fields += ", ...";
+  if (!fields.empty()) fields = (destroyed.empty() ? "; unset references: " : "; destroyed references: ") + fields;
+  return fields;
+}
 }  // namespace
 
 void World::report(Component* c, const char* step, std::exception_ptr e) {
   std::string what;
+  const void* subject = nullptr;
   try {
     std::rethrow_exception(e);
+  } catch (const SceneError& ex) {
+    what = ex.what();
+    subject = ex.subject();
   } catch (const std::exception& ex) {
     what = ex.what();
   } catch (...) {
     what = "unknown error";
   }
-  std::string where = "?";
-  std::string fields;
-  if (c && Liveness::alive(c->id())) {
-    where = c->object().path() + " (" + c->type().name + ")";
-    // Name the references that read as empty: destroyed ones first, else those never set.
-    std::vector<std::string> destroyed, unset;
-    for (const FieldInfo& f : c->type().fields) {
-      EmptyFields v;
-      f.codec->visit(f.in(static_cast<void*>(c)), v);
-      if (v.destroyed) destroyed.push_back(f.name);
-      else if (v.unset) unset.push_back(f.name);
-    }
-    auto& list = destroyed.empty() ? unset : destroyed;
-    for (size_t i = 0; i < list.size() && i < 6; ++i) fields += (i ? ", " : "") + list[i];
-    if (list.size() > 6) fields += ", ...";
-    if (!fields.empty()) fields = (destroyed.empty() ? "; unset references: " : "; destroyed references: ") + fields;
-  }
   ++errors_;
-  std::string key = where + "|" + step + "|" + what;
-  if (!reported_.insert(key).second) return;
-  log::error("scene error in {} during {}: {}{}", where, step, what, fields);
+  const bool live = c && Liveness::alive(c->id());
+  const std::string where = live ? c->object().path() + " (" + c->type().name + ")" : "?";
+  // The same fault is logged once; the field is looked up only for a new one.
+  std::string key = where + "|" + step + "|" + what + "|" + std::to_string(reinterpret_cast<std::uintptr_t>(subject));
+  if (!reported_.insert(std::move(key)).second) return;
+  if (!live) {
+    log::error("scene error in {} during {}: {}", where, step, what);
+    return;
+  }
+  const std::string field = subject ? failed_field(*this, *c, subject) : std::string();
+  if (!field.empty())
+    log::error("scene error in {} during {}: {}: {}", where, step, field, what);
+  else
+    log::error("scene error in {} during {}: {}{}", where, step, what, empty_fields(*c));
 }
 
 }  // namespace nr

@@ -9,9 +9,15 @@
 //     trigger reactions), per 0.02 s       destroys, scene switch, services' end_frame
 //   4 per-frame steps (update)
 //
+// Time: the time scale is a finite factor from 0 to kMaxTimeScale (100), refused (and logged)
+// outside that range, so game time stays bounded per frame: a frame's game time is its frame time,
+// capped at maximum_delta_time, times the scale. At most kMaxFixedStepsPerFrame fixed steps run
+// in one frame whatever the scale; the fixed time left over is carried to the next frames, up to
+// that many steps' worth (beyond that it is dropped: physics slows rather than spiral).
+//
 // Every call into a component runs inside guarded(): a SceneError (an empty reference, an index
 // out of range) or any other exception ends that call, is logged once with the object path,
-// component, step and the empty reference fields, and the frame goes on.
+// component, step and the field whose reference or index failed, and the frame goes on.
 #pragma once
 
 #include <functional>
@@ -91,8 +97,11 @@ class World {
   GameObject* main_camera() const { return find_with_tag("MainCamera"); }
 
   // ---- time and frames
+  static constexpr float kMaxTimeScale = 100;
+  static constexpr int kMaxFixedStepsPerFrame = 50;
   const Time& time() const { return time_; }
-  void set_time_scale(float scale);
+  // False (and logged) for a scale that is not finite or outside 0..kMaxTimeScale.
+  bool set_time_scale(float scale);
   void step();                       // one frame
   void run_frames(int n);
   void run_seconds(double unscaled_seconds);

@@ -1,3 +1,4 @@
+// The log's sinks and the capture that tests read.
 #include "engine/log/log.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Quaternion arithmetic and the Euler-angle conversions.
 #include "engine/math/quat.h"
 
 #include <algorithm>

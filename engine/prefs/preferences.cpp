@@ -19,10 +19,17 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/prefs/sqlite_database.h"
 
 namespace nr {
+
+Preferences& Preferences::of(const World& world) {
+  auto* p = world.service<Preferences>();
+  if (!p) throw_scene_error("the game has no preferences store");
+  return *p;
+}
 
 namespace fs = std::filesystem;
 
@@ -58,7 +65,8 @@ constexpr int kBusyTimeoutMs = 250;
 
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-enum class Health { fresh, ok, damaged, failed };
+// newer: a newer build's layout, read where its table still has our columns, never written.
+enum class Health { fresh, ok, damaged, failed, newer };
 
 struct Row {
   std::string key;
@@ -184,19 +192,20 @@ Health examine(SqliteDatabase& db, std::vector<Row>& rows, std::string& reason) 
     reason = "not a preferences database";
     return Health::damaged;
   }
-  if (version > kLayoutVersion) {
-    // A newer build's store is not damaged: leave it for that build, keep this session in memory.
-    reason =
-        "it was written by a newer version of the game (layout " + std::to_string(version) + ") and is left as it is";
-    return Health::failed;
-  }
-  if (version != kLayoutVersion) {
+  const bool newer = version > kLayoutVersion;
+  if (!newer && version != kLayoutVersion) {
     reason = "unknown layout version " + std::to_string(version);
     return Health::damaged;
   }
   std::string columns =
       db.query_text("SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') ORDER BY cid)");
-  if (columns != "key,type,value") {
+  if (newer) {
+    // A newer build's store is not damaged: leave it for that build, and show what this build
+    // can read of it.
+    reason =
+        "it was written by a newer version of the game (layout " + std::to_string(version) + ") and is left as it is";
+    if (!columns.starts_with("key,type,value")) return Health::newer;
+  } else if (columns != "key,type,value") {
     reason = "unexpected table layout";
     return Health::damaged;
   }
@@ -209,8 +218,27 @@ Health examine(SqliteDatabase& db, std::vector<Row>& rows, std::string& reason) 
     else
       log::warn("preferences: ignoring the unreadable stored value of key \"{}\"", row.key);
   }
-  if (rc != SQLITE_DONE) return fail(rc);
-  return Health::ok;
+  if (rc != SQLITE_DONE) {
+    if (newer) return Health::newer;
+    return fail(rc);
+  }
+  return newer ? Health::newer : Health::ok;
+}
+
+// Reads the rows of a store that cannot be opened for writing (a read-only folder or file, a
+// disk too full for the journal): first as a plain reader, then ignoring the journal's shared
+// memory. Returns whether the rows were read.
+bool read_only_rows(const std::string& path, std::vector<Row>& rows) {
+  for (bool immutable : {false, true}) {
+    SqliteDatabase db;
+    rows.clear();
+    std::string reason;
+    if (db.open_read_only(path, immutable) != SQLITE_OK) continue;
+    Health h = examine(db, rows, reason);
+    if (h == Health::ok || h == Health::newer) return true;
+  }
+  rows.clear();
+  return false;
 }
 
 // ---- opening and setting aside -----------------------------------------------------------
@@ -343,6 +371,27 @@ bool Preferences::connect() {
     store->db.set_busy_timeout(kBusyTimeoutMs);
     return examine(store->db, rows, reason);
   };
+  // Keys read from the file join what memory holds; a key written or deleted here meanwhile
+  // keeps the newer state. After delete_all() the file's keys are not wanted.
+  auto take_rows = [&] {
+    if (wipe_) return;
+    for (Row& row : rows) {
+      if (values_.contains(row.key) || std::find(deleted_.begin(), deleted_.end(), row.key) != deleted_.end()) continue;
+      values_.emplace(std::move(row.key), Entry{std::move(row.value), false});
+    }
+    rows.clear();
+  };
+  // The store can be read but not written: the player sees what it holds, and is told that this
+  // session's changes will not be kept.
+  auto unwritable = [&](const std::string& why) {
+    take_rows();
+    if (!failing_)
+      log::warn("preferences: {} cannot be written ({}); the stored values are read, but changes made in this "
+                "session will not be kept",
+                path_, why);
+    failing_ = true;
+    return false;
+  };
   Health health = !in_memory && damaged_before_opening(path_, reason) ? Health::damaged : try_open();
   if (health == Health::damaged && !in_memory) {
     store->db.close();
@@ -356,23 +405,23 @@ bool Preferences::connect() {
                aside);
     health = try_open();
   }
+  if (health == Health::newer) {
+    // Never written by this build: no retry at each commit either.
+    newer_layout_ = true;
+    return unwritable(reason);
+  }
   if (health != Health::ok && health != Health::fresh) {
+    store->db.close();
+    if (!in_memory && read_only_rows(path_, rows)) return unwritable(reason);
     report_failure("cannot open " + path_ + ": " + reason);
     return false;
   }
   if (!store->prepare(health == Health::fresh, reason)) {
+    if (health == Health::ok) return unwritable(reason);
     report_failure("cannot prepare " + path_ + ": " + reason);
     return false;
   }
-
-  // Keys read from the file join what memory holds; a key written or deleted here meanwhile
-  // keeps the newer state. After delete_all() the file's keys are not wanted.
-  if (!wipe_) {
-    for (Row& row : rows) {
-      if (values_.contains(row.key) || std::find(deleted_.begin(), deleted_.end(), row.key) != deleted_.end()) continue;
-      values_.emplace(std::move(row.key), Entry{std::move(row.value), false});
-    }
-  }
+  take_rows();
   // A reconnection means the file was lost or never reached: it gets every value held.
   if (connected_once_)
     for (Node& node : values_) mark_dirty(node);
@@ -478,7 +527,7 @@ JsonValue Preferences::dump() const {
   JsonValue out = JsonValue::object();
   for (const auto& [key, entry] : values_) {
     if (const int32_t* i = std::get_if<int32_t>(&entry.value)) {
-      out.set(key, JsonValue(*i));
+      out.add(key, JsonValue(*i));
     } else if (const float* f = std::get_if<float>(&entry.value)) {
       // 0.1f shows as 0.1, not as the double 0.10000000149011612.
       double d = *f;
@@ -487,9 +536,9 @@ JsonValue Preferences::dump() const {
         auto end = std::to_chars(buf, buf + sizeof buf, *f).ptr;
         std::from_chars(buf, end, d);
       }
-      out.set(key, JsonValue(d));
+      out.add(key, JsonValue(d));
     } else {
-      out.set(key, JsonValue(std::get<std::string>(entry.value)));
+      out.add(key, JsonValue(std::get<std::string>(entry.value)));
     }
   }
   return out;
@@ -536,6 +585,7 @@ bool Preferences::commit() {
   // A file removed or replaced under the open connection would swallow the writes unseen:
   // start a new connection at the path, which then gets every value held.
   if (store_ && store_->db.file_moved()) store_.reset();
+  if (newer_layout_) return false;
   if (!store_ && !connect()) return false;
   std::string error;
   int rc = write_pending(error);

@@ -14,7 +14,11 @@
 // - A damaged file (not a database, corrupted, or not laid out as a preferences store) is never
 //   deleted: open() renames it to "<path>.damaged-<UTC time>" (a numeric suffix when taken),
 //   reports it in the log and through set_aside_path(), and starts a fresh store at the path.
-//   A store written by a newer version of the game is left untouched (values kept in memory).
+//   A store written by a newer version of the game is left untouched: what this build can read
+//   of it is shown, and changes stay in memory for the session.
+// - A store that can be read but not written (a read-only file or folder, a disk too full for
+//   its journal) is still read: the session logs that its changes will not be kept, and the next
+//   commits try again.
 // - The store never fails visibly. A commit that cannot be written (disk full, file or folder
 //   removed, location unusable) is logged once, the values stay in memory and the next commit
 //   tries again; a file removed under the store is created anew with every value in memory.
@@ -44,6 +48,8 @@ class Preferences final : public Service {
   static std::unique_ptr<Preferences> open(const std::string& path);
   // $XDG_DATA_HOME/nightrun/prefs.sqlite3, else $HOME/.local/share/nightrun/prefs.sqlite3.
   static std::string default_path();
+  // The world's store; a scene error when the program runs without one.
+  static Preferences& of(const World& world);
 
   ~Preferences() override;
   Preferences(const Preferences&) = delete;
@@ -100,6 +106,7 @@ class Preferences final : public Service {
   std::vector<std::string> deleted_;  // keys deleted since the last commit
   bool wipe_ = false;                 // delete_all() since the last commit
   bool connected_once_ = false;
+  bool newer_layout_ = false;     // a newer build's store: read, never written
   bool failing_ = false;          // a failure has been logged; silent until a commit succeeds
   std::unique_ptr<Store> store_;  // null while the file cannot be used
 };

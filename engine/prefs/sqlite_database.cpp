@@ -13,6 +13,26 @@ int SqliteDatabase::open(const std::string& path) {
   return rc;
 }
 
+int SqliteDatabase::open_read_only(const std::string& path, bool immutable) {
+  close();
+  // A URI, so that the path's own '?', '#' and '%' are escaped rather than read as options.
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '?' || c == '#' || c == '%') {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[(unsigned char)c >> 4];
+      uri += hex[c & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  uri += immutable ? "?mode=ro&immutable=1" : "?mode=ro";
+  int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (db_) sqlite3_extended_result_codes(db_, 1);
+  return rc;
+}
+
 void SqliteDatabase::close() {
   // close_v2 would leave a zombie if a statement survived; the owner finalizes them first.
   if (db_) sqlite3_close_v2(db_);

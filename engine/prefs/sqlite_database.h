@@ -21,6 +21,9 @@ class SqliteDatabase {
   // Opens the file, creating it when missing (":memory:" is a private in-memory database).
   // Returns SQLITE_OK or the error; error_message() says more.
   int open(const std::string& path);
+  // Opens the file for reading only, never creating anything beside it; `immutable` also skips
+  // the journal's shared memory (for a folder where not even that can be made).
+  int open_read_only(const std::string& path, bool immutable);
   // Statements prepared from this connection must be gone first.
   void close();
   bool is_open() const { return db_ != nullptr; }

@@ -1,3 +1,4 @@
+// The world's seedable generator and its ranges.
 #include "engine/random/random.h"
 
 namespace nr {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/json/json_value.h"
@@ -53,6 +54,9 @@ class RefVisitor {
   virtual void reference(bool was_set, bool alive) = 0;
 };
 
+// "line 12: 9223372036854775808 is out of range (-2147483648 to 2147483647)".
+std::string number_out_of_range(const JsonValue& j, const std::string& lo, const std::string& hi);
+
 template <class V, class Enable = void>
 struct FieldTraits;  // specialised below and in the modules that add field types
 
@@ -62,7 +66,27 @@ struct FieldCodec {
   JsonValue (*save)(const void* v);
   void (*copy)(void* dst, const void* src, CopyContext& ctx);
   void (*visit)(const void* v, RefVisitor& vis);
+  // Arrays: the number of entries (-1 for a value that is not an array), and the references of
+  // entry i.
+  long (*count)(const void* v);
+  void (*visit_at)(const void* v, size_t i, RefVisitor& vis);
+  // Whether `addr` is the value itself or lies inside it; appends the way in ("[2]",
+  // ".m_AudioSource") to `path`, so an error raised by a reference can name exactly that one.
+  bool (*locate)(const void* v, const void* addr, std::string& path);
 };
+
+// A value locates an address that lies within its own bytes; arrays and records go deeper.
+template <class V>
+bool locate_within(const V& v, const void* addr, std::string&) {
+  const auto b = reinterpret_cast<std::uintptr_t>(&v);
+  const auto a = reinterpret_cast<std::uintptr_t>(addr);
+  return a >= b && a < b + sizeof(V);
+}
+
+template <class V>
+struct IsArray : std::false_type {};
+template <class V>
+struct IsArray<std::vector<V>> : std::true_type {};
 
 template <class V>
 const FieldCodec* codec_for() {
@@ -72,7 +96,25 @@ const FieldCodec* codec_for() {
       [](void* v, const JsonValue& j, LoadContext& ctx) { T::load(*static_cast<V*>(v), j, ctx); },
       [](const void* v) { return T::save(*static_cast<const V*>(v)); },
       [](void* d, const void* s, CopyContext& ctx) { T::copy(*static_cast<V*>(d), *static_cast<const V*>(s), ctx); },
-      [](const void* v, RefVisitor& vis) { T::visit(*static_cast<const V*>(v), vis); }};
+      [](const void* v, RefVisitor& vis) { T::visit(*static_cast<const V*>(v), vis); },
+      [](const void* v) -> long {
+        if constexpr (IsArray<V>::value)
+          return long(static_cast<const V*>(v)->size());
+        else
+          return -1;
+      },
+      [](const void* v, size_t i, RefVisitor& vis) {
+        if constexpr (IsArray<V>::value) {
+          const V& a = *static_cast<const V*>(v);
+          if (i < a.size()) FieldTraits<typename V::value_type>::visit(a[i], vis);
+        }
+      },
+      [](const void* v, const void* addr, std::string& path) {
+        if constexpr (requires { T::locate(*static_cast<const V*>(v), addr, path); })
+          return T::locate(*static_cast<const V*>(v), addr, path);
+        else
+          return locate_within(*static_cast<const V*>(v), addr, path);
+      }};
   return &c;
 }
 
@@ -99,10 +141,13 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
   static void load(I& v, const JsonValue& j, LoadContext& ctx) {
     if (!j.is_number() || std::floor(j.as_number()) != j.as_number())
       return ctx.error(std::string("expected a whole number, got ") + j.kind_name());
-    double d = j.as_number();
-    if (d < double(std::numeric_limits<I>::min()) || d > double(std::numeric_limits<I>::max()))
-      return ctx.error("whole number out of range");
-    v = I(d);
+    // Exact: a 64-bit value is never rounded through a double on its way in.
+    const double d = j.as_number();
+    const bool exact = j.is_integer() || std::fabs(d) < 9007199254740992.0;
+    const int64_t n = j.is_integer() ? j.as_int64() : exact ? int64_t(d) : 0;
+    if (!exact || !std::in_range<I>(n))
+      return ctx.error(number_out_of_range(j, std::to_string(std::numeric_limits<I>::min()), std::to_string(std::numeric_limits<I>::max())));
+    v = I(n);
   }
   static JsonValue save(const I& v) { return JsonValue(int64_t(v)); }
 };
@@ -114,7 +159,7 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> : PlainFiel
     if (!j.is_number()) return ctx.error(std::string("expected a number, got ") + j.kind_name());
     double d = j.as_number();
     if (!std::isfinite(d) || (sizeof(F) == 4 && std::fabs(d) > double(std::numeric_limits<float>::max())))
-      return ctx.error("number out of range");
+      return ctx.error(number_out_of_range(j, "-3.4e38", "3.4e38"));
     v = F(d);
   }
   static JsonValue save(const F& v) { return JsonValue(double(v)); }
@@ -160,6 +205,8 @@ struct FieldTraits<Color> : PlainFieldTraits<Color> {
 };
 
 // Enums read as their whole-number value (names, where a module gives them, read as well).
+// A module that names the values of an enum makes every other number a load error, unless it
+// also declares `static constexpr bool open = true;`.
 template <class E>
 struct EnumNames {
   static const std::vector<std::pair<const char*, E>>* names() { return nullptr; }
@@ -179,7 +226,27 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E>
       return ctx.error("unknown value \"" + j.as_string() + "\"");
     }
     if (!j.is_integer()) return ctx.error(std::string("expected a whole number, got ") + j.kind_name());
-    v = E(int(j.as_number()));
+    using U = std::underlying_type_t<E>;
+    const int64_t d = j.as_int64();
+    // A number must be one of the values the enum names, as the code switches on them; an enum
+    // that gives its other numbers a meaning of their own says so with `open`.
+    auto* names = EnumNames<E>::names();
+    if constexpr (requires { EnumNames<E>::open; })
+      if (EnumNames<E>::open) names = nullptr;
+    if (names) {
+      std::string known;
+      for (auto& [n, e] : *names) {
+        if (int64_t(U(e)) == d) {
+          v = e;
+          return;
+        }
+        known.append(known.empty() ? "" : ", ").append(n).append(1, ' ').append(std::to_string(U(e)));
+      }
+      return ctx.error("unknown value " + j.dump() + " (the values are " + known + ")");
+    }
+    if (!std::in_range<U>(d))
+      return ctx.error(number_out_of_range(j, std::to_string(std::numeric_limits<U>::min()), std::to_string(std::numeric_limits<U>::max())));
+    v = E(U(d));
   }
   static JsonValue save(const E& v) {
     if (auto* names = EnumNames<E>::names())
@@ -217,6 +284,22 @@ struct FieldTraits<std::vector<V>> {
   }
   static void visit(const std::vector<V>& v, RefVisitor& vis) {
     for (const auto& e : v) FieldTraits<V>::visit(e, vis);
+  }
+  static bool locate(const std::vector<V>& v, const void* addr, std::string& path) {
+    if (addr == &v) return true;
+    for (size_t i = 0; i < v.size(); ++i) {
+      std::string inner;
+      bool found;
+      if constexpr (requires { FieldTraits<V>::locate(v[i], addr, inner); })
+        found = FieldTraits<V>::locate(v[i], addr, inner);
+      else
+        found = locate_within(v[i], addr, inner);
+      if (found) {
+        path.append(1, '[').append(std::to_string(i)).append(1, ']').append(inner);
+        return true;
+      }
+    }
+    return false;
   }
 };
 

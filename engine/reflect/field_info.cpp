@@ -1,6 +1,9 @@
+// Loading, writing, copying and locating a list of reflected fields.
 #include "engine/reflect/field_info.h"
 
 #include <cstdio>
+
+#include <fmt/format.h>
 
 #include "engine/reflect/record.h"
 
@@ -39,6 +42,16 @@ void copy_fields(const std::vector<FieldInfo>& fields, void* dst, const void* sr
   for (const FieldInfo& f : fields) f.codec->copy(f.in(dst), f.in(src), ctx);
 }
 
+bool locate_field(const std::vector<FieldInfo>& fields, const void* owner, const void* addr, std::string& path) {
+  for (const FieldInfo& f : fields) {
+    std::string inner;
+    if (!f.codec->locate(f.in(owner), addr, inner)) continue;
+    path.append(f.name).append(inner);
+    return true;
+  }
+  return false;
+}
+
 namespace {
 class RecordContext : public LoadContext {
  public:
@@ -59,6 +72,14 @@ std::vector<std::string> read_record_fields(const std::vector<FieldInfo>& fields
   ctx.strict = false;
   load_fields(fields, owner, doc, ctx);
   return ctx.problems;
+}
+
+std::string number_out_of_range(const JsonValue& j, const std::string& lo, const std::string& hi) {
+  const double d = j.as_number();
+  std::string text = j.is_integer()                              ? std::to_string(j.as_int64())
+                     : std::floor(d) == d && std::fabs(d) < 1e21 ? fmt::format("{:.0f}", d)
+                                                                 : fmt::format("{}", d);
+  return fmt::format("{}{} is out of range ({} to {})", j.line() ? fmt::format("line {}: ", j.line()) : "", text, lo, hi);
 }
 
 bool load_numbers(const JsonValue& j, float* out, size_t n, LoadContext& ctx, const char* what) {

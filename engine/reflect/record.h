@@ -19,9 +19,10 @@ class RecordBuilder {
  public:
   explicit RecordBuilder(std::vector<FieldInfo>& out) : out_(out) {}
   template <class V>
-  RecordBuilder& field(std::string name, V R::*member, Need need = Need::optional, const char* note = "") {
+  RecordBuilder& field(std::string name, V R::*member, Need need = Need::optional, const char* note = "",
+                       int min_size = 0) {
     out_.push_back({std::move(name), need, codec_for<V>(),
-                    [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }, note});
+                    [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }, note, min_size});
     return *this;
   }
 
@@ -53,6 +54,12 @@ struct FieldTraits<R> {
   static void copy(R& d, const R& s, CopyContext& ctx) { copy_fields(record_fields<R>(), &d, &s, ctx); }
   static void visit(const R& v, RefVisitor& vis) {
     for (const FieldInfo& f : record_fields<R>()) f.codec->visit(f.in(&v), vis);
+  }
+  static bool locate(const R& v, const void* addr, std::string& path) {
+    std::string inner;
+    if (!locate_field(record_fields<R>(), &v, addr, inner)) return false;
+    path.append(1, '.').append(inner);
+    return true;
   }
 };
 

@@ -25,13 +25,14 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class C, class V>
-  TypeBuilder& field(std::string name, V C::*member, Need need = Need::optional, const char* note = "") {
+  TypeBuilder& field(std::string name, V C::*member, Need need = Need::optional, const char* note = "",
+                     int min_size = 0) {
     static_assert(std::is_base_of_v<C, T>);
     info_.fields.push_back({std::move(name), need, codec_for<V>(),
                             [member](void* o) -> void* {
                               return &(static_cast<T*>(static_cast<Component*>(o))->*member);
                             },
-                            note});
+                            note, min_size});
     return *this;
   }
 

@@ -1,3 +1,4 @@
+// Look-ups in reflected types and the registry of component types by name.
 #include "engine/reflect/type_info.h"
 
 #include <map>

@@ -1,31 +1,36 @@
+// The layer table: reading data/layers.json and the names of layer numbers.
 #include "engine/scene/layer_table.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "engine/json/json_value.h"
 
 namespace nr {
 
 bool LayerTable::load(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) return true;
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  problems_.clear();
   std::string err;
-  auto doc = JsonValue::parse(ss.str(), &err);
-  if (!doc || !doc->is_object()) {
-    if (error) *error = path + ": " + (doc ? "expected an object of layer names" : err);
-    return false;
-  }
-  for (const auto& [name, v] : doc->members()) {
-    if (!v.is_integer() || v.as_number() < 0 || v.as_number() > 31) {
-      if (error) *error = path + ": layer \"" + name + "\" must be a whole number in 0..31";
-      return false;
+  auto doc = JsonValue::parse_file(path, &err);
+  if (!doc)
+    problems_.push_back(path + ": " + err);
+  else if (!doc->is_object())
+    problems_.push_back(path + ": expected an object of layer names");
+  else
+    for (const auto& [name, v] : doc->members()) {
+      if (!v.is_integer() || v.as_int64() < 0 || v.as_int64() > 31)
+        problems_.push_back(path + ": layer \"" + name.substr(0, 60) + "\" must be a whole number in 0..31");
+      else if (name.empty())
+        problems_.push_back(path + ": a layer needs a name");
+      else
+        set(name, int(v.as_int64()));
     }
-    set(name, int(v.as_number()));
+  if (error) {
+    error->clear();
+    for (auto& p : problems_) *error += (error->empty() ? "" : "\n") + p;
   }
-  return true;
+  return problems_.empty();
 }
 
 int LayerTable::layer(std::string_view name) const {

@@ -1,9 +1,10 @@
+// SceneLoader: objects, components and deferred references from scene data, every problem reported.
 #include "engine/scene/scene_loader.h"
 
-#include <fstream>
+#include <algorithm>
 #include <functional>
-#include <sstream>
 
+#include "engine/core/object_path.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_info.h"
 #include "engine/scene/layer_table.h"
@@ -85,13 +86,13 @@ class Builder {
       }
     }
     const JsonValue* name = j.find("name");
-    if (name && name->is_string() && !name->as_string().empty() && name->as_string().find('/') == std::string::npos) {
+    if (name && name->is_string() && SceneLoader::valid_object_name(name->as_string())) {
       if (o)
         o->set_name(name->as_string());
       else
         o = world_.make_detached(name->as_string());
     } else if (name || !o) {
-      key_error(here, "name", "expected a non-empty name without '/'");
+      key_error(here, "name", "expected a non-empty name without '/' or control characters");
       if (!o) o = world_.make_detached("?");
     }
     std::string path = parent_path.empty() ? o->name() : parent_path + "/" + o->name();
@@ -107,7 +108,7 @@ class Builder {
         else o->set_tag(v.as_string());
       } else if (key == "layer") {
         int layer = -1;
-        if (v.is_integer()) layer = int(v.as_number());
+        if (v.is_integer() && v.as_int64() >= 0 && v.as_int64() <= 31) layer = int(v.as_int64());
         else if (v.is_string()) layer = world_.layers().layer(v.as_string());
         if (layer < 0 || layer > 31) ctx_.error("expected a layer number 0..31 or a layer name from layers.json");
         else o->set_layer(layer);
@@ -204,6 +205,20 @@ class Builder {
   FileContext& ctx_;
 };
 
+// Levels of objects under and including `root`, counted without recursion.
+size_t tree_depth(const GameObject& root) {
+  size_t deepest = 0;
+  std::vector<std::pair<const GameObject*, size_t>> todo{{&root, 1}};
+  while (!todo.empty()) {
+    auto [o, d] = todo.back();
+    todo.pop_back();
+    deepest = std::max(deepest, d);
+    if (d > SceneLoader::kMaxObjectDepth) break;
+    for (size_t i = 0; i < o->child_count(); ++i) todo.emplace_back(o->child(i), d + 1);
+  }
+  return deepest;
+}
+
 GameObject* resolve(const std::vector<std::unique_ptr<GameObject>>& roots, GameObject* owner, std::string_view path) {
   if (path.starts_with("./") || path == "." || path.starts_with("../") || path == "..") {
     GameObject* cur = owner;
@@ -216,36 +231,28 @@ GameObject* resolve(const std::vector<std::unique_ptr<GameObject>>& roots, GameO
     if (!cur) return nullptr;
     return path.empty() ? cur : cur->find_child(path);
   }
-  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  auto slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  int index = 0;
-  if (first.size() > 3 && first.back() == ']') {
-    auto open = first.rfind('[');
-    if (open != std::string_view::npos) {
-      index = std::atoi(std::string(first.substr(open + 1)).c_str());
-      first = first.substr(0, open);
-    }
-  }
-  int seen = 0;
-  for (auto& r : roots)
-    if (r->name() == first && seen++ == index) return rest.empty() ? r.get() : r->find_child(rest);
-  return nullptr;
+  return find_in_roots(roots, path);
 }
 
 }  // namespace
 
+bool SceneLoader::valid_object_name(std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return false;
+  // A control character (a NUL above all) would make a path that no look-up can write.
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
 SceneLoader::Result SceneLoader::load_file(const std::string& path) const {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string err;
+  auto doc = JsonValue::parse_file(path, &err);
+  if (!doc) {
     Result r;
-    r.problems.push_back({path, "", "", "", "cannot open the file"});
+    r.problems.push_back({path, "", "", "", err});
     return r;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return load_text(ss.str(), path);
+  return load_doc(*doc, path);
 }
 
 SceneLoader::Result SceneLoader::load_text(std::string_view text, const std::string& label) const {
@@ -278,6 +285,18 @@ SceneLoader::Result SceneLoader::load_doc(const JsonValue& doc, const std::strin
   Builder b(world_, ctx);
   for (size_t i = 0; i < objects->size(); ++i)
     if (auto o = b.object((*objects)[i], "")) r.roots.push_back(std::move(o));
+  // Templates placed inside templates could nest without end: the whole tree is bounded.
+  bool too_deep = false;
+  for (auto& root : r.roots)
+    if (tree_depth(*root) > kMaxObjectDepth) {
+      too_deep = true;
+      r.problems.push_back({label, root->name(), "", "",
+                            "objects nested more than " + std::to_string(kMaxObjectDepth) + " levels deep"});
+    }
+  if (too_deep) {
+    r.roots.clear();
+    return r;
+  }
   for (Pending& p : ctx.pending) {
     GameObject* target = resolve(r.roots, p.owner, p.path);
     LoadProblem where = p.where;

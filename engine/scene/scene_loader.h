@@ -1,7 +1,7 @@
 // SceneLoader: builds objects from scene data (JSON, see docs/scene-data.md), off-world and
 // inactive, checking everything: unknown keys, types and fields, wrong value types, paths that
 // point nowhere. Every problem of the file is collected; if there is any, nothing is kept, so a
-// scene never starts half-built.
+// scene never starts half-built. Object trees are at most kMaxObjectDepth levels deep.
 #pragma once
 
 #include <memory>
@@ -33,6 +33,12 @@ class SceneLoader {
 
   // Scene and template names are plain names: letters, digits, '_', '-', ' ' and inner '/'.
   static bool valid_name(std::string_view name);
+  // An object's name: not empty, no '/', no control character.
+  static bool valid_object_name(std::string_view name);
+
+  // The deepest tree of objects a scene or template may build, template copies included. Files
+  // are read under JsonValue's limits (256 levels of nesting, kMaxBytes).
+  static constexpr size_t kMaxObjectDepth = 128;
 
  private:
   World& world_;

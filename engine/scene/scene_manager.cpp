@@ -1,8 +1,7 @@
+// SceneManager: loading scenes by name or number, at once or over frames, at the end of a frame.
 #include "engine/scene/scene_manager.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/world.h"
 #include "engine/json/json_value.h"
@@ -14,18 +13,33 @@ SceneManager::SceneManager(World& world) : world_(world) { read_build_list(); }
 
 void SceneManager::read_build_list() {
   std::string path = world_.data_dir() + "/scenes/build.json";
-  std::ifstream in(path);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string err;
-  auto doc = JsonValue::parse(ss.str(), &err);
-  const JsonValue* list = doc && doc->is_object() ? doc->find("scenes") : nullptr;
-  if (!list || !list->is_array()) {
-    log::error("{}: expected {{\"scenes\": [names]}} {}", path, err);
+  auto problem = [&](const std::string& what) {
+    build_problems_.push_back(path + ": " + what);
+    log::error("{}", build_problems_.back());
+  };
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    // No build list: scenes load by file only (tests); --check says so.
+    build_problems_.push_back(path + ": cannot open the file");
     return;
   }
-  for (const JsonValue& v : list->items()) build_.push_back(v.is_string() ? v.as_string() : std::string());
+  std::string err;
+  auto doc = JsonValue::parse_file(path, &err);
+  if (!doc) return problem(err);
+  const JsonValue* list = doc->is_object() ? doc->find("scenes") : nullptr;
+  if (!list || !list->is_array()) return problem("expected {\"scenes\": [names]}");
+  for (size_t i = 0; i < list->size(); ++i) {
+    const JsonValue& v = (*list)[i];
+    // A null entry keeps its number for a scene this build does not carry.
+    if (v.is_string() && SceneLoader::valid_name(v.as_string())) {
+      build_.push_back(v.as_string());
+    } else {
+      if (!v.is_null())
+        problem("build number " + std::to_string(i) + ": expected a scene name or null, got " +
+                (v.is_string() ? "\"" + v.as_string().substr(0, 60) + "\"" : std::string(v.kind_name())));
+      build_.emplace_back();
+    }
+  }
 }
 
 std::string SceneManager::scene_file(std::string_view name) const {

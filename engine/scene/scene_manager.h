@@ -54,6 +54,8 @@ class SceneManager {
   int build_index_of(std::string_view name) const;
   std::string name_of(int build_index) const;
   const std::vector<std::string>& build_list() const { return build_; }
+  // What was wrong with build.json when it was read (each line names the file); --check shows them.
+  const std::vector<std::string>& build_problems() const { return build_problems_; }
   std::string scene_file(std::string_view name) const;
   bool load_pending() const { return !pending_.empty() || async_ != nullptr; }
 
@@ -66,6 +68,7 @@ class SceneManager {
 
   World& world_;
   std::vector<std::string> build_;
+  std::vector<std::string> build_problems_;
   std::string active_;
   std::string pending_;
   std::shared_ptr<AsyncLoad> async_;

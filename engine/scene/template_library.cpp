@@ -1,3 +1,4 @@
+// TemplateLibrary: loading templates once, checking them and making copies.
 #include "engine/scene/template_library.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// TemplateRef: reading, writing and resolving a template name in scene data.
 #include "engine/scene/template_ref.h"
 
 #include "engine/core/world.h"

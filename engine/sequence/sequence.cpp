@@ -1,3 +1,4 @@
+// Timed sequences: the coroutine's promise and its waits.
 #include "engine/sequence/sequence.h"
 
 #include "engine/sequence/sequence_runner.h"

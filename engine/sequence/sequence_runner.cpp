@@ -1,3 +1,4 @@
+// SequenceRunner: starting, stopping and resuming the sequences of every component.
 #include "engine/sequence/sequence_runner.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The table of process-wide values a session script may set and expect.
 #include "engine/session/session_globals.h"
 
 namespace nr {

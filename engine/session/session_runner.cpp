@@ -1,6 +1,9 @@
+// SessionRunner: parsing a session script and running its steps on a world.
 #include "engine/session/session_runner.h"
 
+#include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/world.h"
@@ -62,6 +65,9 @@ bool parse_number(const std::string& s, double& v) {
   return !s.empty() && end && *end == 0 && std::isfinite(v);
 }
 
+// A number that a 32-bit float holds (1e39 would become infinity).
+bool parse_float(const std::string& s, double& v) { return parse_number(s, v) && std::fabs(v) <= double(FLT_MAX); }
+
 // A word as a JSON value: numbers, true/false/null, JSON arrays and objects, else a string.
 JsonValue as_json(const std::string& word) {
   if (word == "true") return true;
@@ -95,6 +101,33 @@ class WorldPaths : public LoadContext {
 }  // namespace
 
 SessionRunner::SessionRunner(World& world, std::ostream& out) : world_(world), out_(out) { add_builtins(); }
+
+bool SessionRunner::read_script(const std::string& path, std::string& text, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) {
+    why = "no such file";
+    return false;
+  }
+  // A folder would run nothing, and a device such as /dev/zero never ends.
+  if (!fs::is_regular_file(st)) {
+    why = "not a regular file";
+    return false;
+  }
+  uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxScriptBytes) {
+    why = ec ? ec.message() : "larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  text.assign(size_t(size), '\0');
+  if (!in || !in.read(text.data(), std::streamsize(size))) {
+    why = "cannot read it";
+    return false;
+  }
+  return true;
+}
 
 void SessionRunner::add_command(std::string name, int min_args, int max_args, std::string usage, Run run) {
   commands_[std::move(name)] = Command{min_args, max_args, std::move(usage), std::move(run)};
@@ -232,13 +265,15 @@ void SessionRunner::add_builtins() {
   });
   add_command("wait", 1, 1, "wait SECONDS   (unscaled seconds of frames)", [](SessionRunner& r, const SessionStep& s) {
     double v;
-    if (!parse_number(s.args[0], v) || v < 0 || v > 1e6) return r.fail(s, "expected seconds");
+    if (!parse_number(s.args[0], v) || v < 0 || v > kMaxWaitSeconds)
+      return r.fail(s, "expected seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)));
     r.world().run_seconds(v);
   });
   add_command("until", 2, 3, "until SECONDS PATH [inactive]   (wait until the object is active, or inactive)",
               [](SessionRunner& r, const SessionStep& s) {
                 double limit;
-                if (!parse_number(s.args[0], limit) || limit < 0) return r.fail(s, "expected seconds");
+                if (!parse_number(s.args[0], limit) || limit < 0 || limit > kMaxWaitSeconds)
+                  return r.fail(s, "expected seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)));
                 bool want_active = !(s.args.size() == 3 && s.args[2] == "inactive");
                 double end = r.world().time().unscaled_time + limit;
                 while (r.world().time().unscaled_time < end && !r.world().quit_requested()) {
@@ -251,12 +286,13 @@ void SessionRunner::add_builtins() {
               });
   add_command("timescale", 1, 1, "timescale SCALE", [](SessionRunner& r, const SessionStep& s) {
     double v;
-    if (!parse_number(s.args[0], v) || v < 0) return r.fail(s, "expected a scale of at least 0");
-    r.world().set_time_scale(float(v));
+    if (!parse_number(s.args[0], v) || v < 0 || v > World::kMaxTimeScale || !r.world().set_time_scale(float(v)))
+      return r.fail(s, "expected a scale from 0 to " + std::to_string(int(World::kMaxTimeScale)));
   });
   add_command("seed", 1, 1, "seed NUMBER", [](SessionRunner& r, const SessionStep& s) {
     double v;
-    if (!parse_number(s.args[0], v) || v < 0) return r.fail(s, "expected a seed");
+    if (!parse_number(s.args[0], v) || v < 0 || v != std::floor(v) || v >= 18446744073709551616.0)
+      return r.fail(s, "expected a seed");
     r.world().random().reseed(uint64_t(v));
   });
   add_command("activate", 1, 1, "activate PATH", [object_at](SessionRunner& r, const SessionStep& s) {
@@ -267,7 +303,7 @@ void SessionRunner::add_builtins() {
   });
   add_command("move", 4, 4, "move PATH X Y Z", [object_at](SessionRunner& r, const SessionStep& s) {
     double x, y, z;
-    if (!parse_number(s.args[1], x) || !parse_number(s.args[2], y) || !parse_number(s.args[3], z))
+    if (!parse_float(s.args[1], x) || !parse_float(s.args[2], y) || !parse_float(s.args[3], z))
       return r.fail(s, "expected three numbers");
     if (GameObject* o = object_at(r, s, s.args[0])) o->transform().set_position({float(x), float(y), float(z)});
   });
@@ -293,7 +329,7 @@ void SessionRunner::add_builtins() {
         arg.i = int(num);
         break;
       case ArgKind::number:
-        if (!parse_number(word, num)) return r.fail(s, "expected a number");
+        if (!parse_float(word, num)) return r.fail(s, "expected a number");
         arg.f = float(num);
         break;
       case ArgKind::string: arg.s = word; break;
@@ -335,6 +371,7 @@ void SessionRunner::add_builtins() {
       if (v != std::floor(v) || std::fabs(v) > 2147483647.0) return r.fail(s, "expected a 32-bit whole number");
       p->set_int(s.args[1], int32_t(v));
     } else if (s.args[0] == "float") {
+      if (std::fabs(v) > double(FLT_MAX)) return r.fail(s, "expected a finite 32-bit number");
       p->set_float(s.args[1], float(v));
     } else {
       r.fail(s, "expected int, float or string");
@@ -354,8 +391,10 @@ void SessionRunner::add_builtins() {
       return;
     }
     std::ofstream f(s.args[0]);
+    if (f) f << text << "\n";
+    // A full disk shows only when the buffer is written out.
+    if (f) f.close();
     if (!f) return r.fail(s, "cannot write \"" + s.args[0] + "\"");
-    f << text << "\n";
   });
   // A player's taps, drags and controls.
   add_command("press", 1, 1, "press PATH   (tap a button, as a player would)",
@@ -369,7 +408,7 @@ void SessionRunner::add_builtins() {
               });
   add_command("click", 2, 2, "click X Y   (a tap at a screen point)", [](SessionRunner& r, const SessionStep& s) {
     double x, y;
-    if (!parse_number(s.args[0], x) || !parse_number(s.args[1], y)) return r.fail(s, "expected two numbers");
+    if (!parse_float(s.args[0], x) || !parse_float(s.args[1], y)) return r.fail(s, "expected two numbers");
     if (!UiSystem::of(r.world()).click({float(x), float(y)})) r.fail(s, "nothing to tap there");
   });
   add_command("drag", 2, 2, "drag PATH VALUE   (drag a slider to a value)",
@@ -379,7 +418,7 @@ void SessionRunner::add_builtins() {
                 auto* sl = o->get_component<Slider>();
                 double v;
                 if (!sl) return r.fail(s, "\"" + s.args[0] + "\" has no Slider");
-                if (!parse_number(s.args[1], v)) return r.fail(s, "expected a number");
+                if (!parse_float(s.args[1], v)) return r.fail(s, "expected a number");
                 if (!UiSystem::of(r.world()).drag_slider(*sl, float(v))) r.fail(s, "the slider cannot be dragged");
               });
   add_command("input", 2, 2, "input CONTROL VALUE   (hold a control at a value; 0 lets go)",
@@ -387,7 +426,7 @@ void SessionRunner::add_builtins() {
                 auto* in = r.world().service<Input>();
                 double v;
                 if (!in) return r.fail(s, "this run has no input");
-                if (!parse_number(s.args[1], v)) return r.fail(s, "expected a number");
+                if (!parse_float(s.args[1], v)) return r.fail(s, "expected a number");
                 in->set_control(s.args[0], float(v));
               });
   add_command("key", 2, 2, "key NAME down|up", [](SessionRunner& r, const SessionStep& s) {

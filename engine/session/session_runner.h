@@ -4,7 +4,8 @@
 //
 // A script is checked whole before it runs: an unknown command or a wrong number of arguments
 // is reported with its line number. Failed expectations are reported with their line and the
-// run goes on; the runner's result says whether every step held.
+// run goes on; the runner's result says whether every step held. Numbers are checked against what
+// they feed (a float preference refuses 1e39), and a `dump` that cannot be written fails its step.
 #pragma once
 
 #include <functional>
@@ -32,6 +33,13 @@ class SessionRunner {
   using Run = std::function<void(SessionRunner&, const SessionStep&)>;
 
   SessionRunner(World& world, std::ostream& out);
+
+  // A script is a regular file of at most kMaxScriptBytes; `wait` and `until` take at most
+  // kMaxWaitSeconds, so every step ends.
+  static constexpr size_t kMaxScriptBytes = size_t(1) << 20;
+  static constexpr double kMaxWaitSeconds = 3600;
+  // Reads a script file; on failure says why (not a regular file, too large, unreadable).
+  static bool read_script(const std::string& path, std::string& text, std::string& why);
 
   // Adds a command (modules and the game add theirs: "press", "input", ...).
   void add_command(std::string name, int min_args, int max_args, std::string usage, Run run);

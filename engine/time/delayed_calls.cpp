@@ -1,3 +1,4 @@
+// DelayedCalls: the queue of calls due in game time.
 #include "engine/time/delayed_calls.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// StartEvents: the handlers run on the first frame.
 #include "engine/ui/start_events.h"
 
 namespace nr {

@@ -39,9 +39,7 @@ void SoundController::reflect(TypeBuilder<SoundController>& t) {
 SoundModel& SoundController::sounds() const { return *game().model->sounds; }
 
 Preferences& SoundController::prefs() const {
-  auto* p = world().service<Preferences>();
-  if (!p) throw_scene_error("the game has no preferences store");
-  return *p;
+  return Preferences::of(world());
 }
 
 void SoundController::start() {

@@ -11,6 +11,7 @@
 #include "engine/random/random.h"
 #include "engine/scene/layer_table.h"
 #include "engine/ui/slider.h"
+#include "game/core/pref_keys.h"
 
 namespace nr::game {
 
@@ -19,8 +20,6 @@ NR_REGISTER_COMPONENT(SoundManager)
 Ref<SoundManager> SoundManager::instance;
 
 namespace {
-constexpr char kSoundVolume[] = "SoundVolume";
-constexpr char kMusicVolume[] = "MusicVolume";
 // At or below this sound volume the sources on the "Audio" layer are switched off.
 constexpr float kAudioLayerThreshold = 0.2f;
 }  // namespace
@@ -60,7 +59,6 @@ void SoundManager::check_data(std::vector<std::string>& problems) const {
   for (size_t i = 0; i < _MusicAudioSources.size(); ++i)
     if (!_MusicAudioSources[i].m_AudioSource.was_set())
       problems.push_back("_MusicAudioSources[" + std::to_string(i) + "]: every music entry must name a source");
-  if (LevelCompleteClips.empty()) problems.push_back("LevelCompleteClips: needs at least 1 clip, has 0");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -85,18 +83,16 @@ void SoundManager::MakeSingleton(bool shouldUsePreviousObject, bool shouldDestro
 
 void SoundManager::start() {
   Preferences& p = prefs();
-  if (!p.has_key(kSoundVolume)) p.set_float(kSoundVolume, 1.0f);
-  if (!p.has_key(kMusicVolume)) p.set_float(kMusicVolume, 1.0f);
+  if (!p.has_key(keys::kSoundVolume)) p.set_float(keys::kSoundVolume, 1.0f);
+  if (!p.has_key(keys::kMusicVolume)) p.set_float(keys::kMusicVolume, 1.0f);
   setAudio();
   setMusic();
-  if (SoundsSlider) slider_of(SoundsSlider, "SoundsSlider").set_value(p.get_float(kSoundVolume));
-  if (MusicSlider) slider_of(MusicSlider, "MusicSlider").set_value(p.get_float(kMusicVolume));
+  if (SoundsSlider) slider_of(SoundsSlider, "SoundsSlider").set_value(p.get_float(keys::kSoundVolume));
+  if (MusicSlider) slider_of(MusicSlider, "MusicSlider").set_value(p.get_float(keys::kMusicVolume));
 }
 
 Preferences& SoundManager::prefs() const {
-  auto* p = world().service<Preferences>();
-  if (!p) throw_scene_error("no preferences store: the player's volumes cannot be read");
-  return *p;
+  return Preferences::of(world());
 }
 
 Slider& SoundManager::slider_of(const Ref<GameObject>& object, const char* field) {
@@ -110,7 +106,7 @@ Slider& SoundManager::slider_of(const Ref<GameObject>& object, const char* field
 
 void SoundManager::setAudio() {
   const int audio_layer = world().layers().layer("Audio");
-  const float v = prefs().get_float(kSoundVolume);
+  const float v = prefs().get_float(keys::kSoundVolume);
   for (const SoundConfig& entry : _AudioSources) {
     AudioSource* source = entry.m_AudioSource.get();
     if (!source) continue;  // registered once, since destroyed
@@ -122,7 +118,7 @@ void SoundManager::setAudio() {
 }
 
 void SoundManager::setMusic() {
-  const float v = prefs().get_float(kMusicVolume);
+  const float v = prefs().get_float(keys::kMusicVolume);
   for (const SoundConfig& entry : _MusicAudioSources) entry.m_AudioSource->set_volume(v * entry.maxVolume);
 }
 
@@ -132,12 +128,12 @@ void SoundManager::register_source(AudioSource& source) {
 }
 
 void SoundManager::OnSoundValueChanged() {
-  prefs().set_float(kSoundVolume, slider_of(SoundsSlider, "SoundsSlider").value());
+  prefs().set_float(keys::kSoundVolume, slider_of(SoundsSlider, "SoundsSlider").value());
   setAudio();
 }
 
 void SoundManager::OnMusicValueChanged() {
-  prefs().set_float(kMusicVolume, slider_of(MusicSlider, "MusicSlider").value());
+  prefs().set_float(keys::kMusicVolume, slider_of(MusicSlider, "MusicSlider").value());
   setMusic();
 }
 
@@ -224,12 +220,14 @@ void SoundManager::windDown(AudioSource& source, bool shouldPlay, float pitch) {
   PlaySound(&source, true);
 }
 
+// A scene without a source for a sound leaves that sound out (the operations run from vehicles
+// and scene wiring that do not know which sources the scene has).
 void SoundManager::PlayTankEngineSound(bool shouldPlay, float pitch) {
-  windDown(*TankEngineAudioSource, shouldPlay, pitch);
+  if (AudioSource* engine = TankEngineAudioSource.get()) windDown(*engine, shouldPlay, pitch);
 }
 
 void SoundManager::PlayCowboyWalkSound(bool shouldPlay, float pitch) {
-  windDown(*CowboyWalkAudioSource, shouldPlay, pitch);
+  if (AudioSource* steps = CowboyWalkAudioSource.get()) windDown(*steps, shouldPlay, pitch);
 }
 
 void SoundManager::PlayHydraulicPressOperateSound(bool shouldPlay, float ratio) {
@@ -248,17 +246,21 @@ void SoundManager::StopCompressionHydraulicPress() {
 }
 
 void SoundManager::SetHandBrakeSound() {
-  if (!PressureBrakeAudioSource->is_playing() && isPressureBrake)
-    PressureBrakeAudioSource->play_one_shot(PressureBrakeClip);
+  AudioSource* brake = PressureBrakeAudioSource.get();
+  if (brake && !brake->is_playing() && isPressureBrake) brake->play_one_shot(PressureBrakeClip);
 }
 
-void SoundManager::SetAchievementSound() { playOneShot(&*SoundAudioSource, AchievementSound); }
-void SoundManager::SetGunTransitionSound() { playOneShot(&*SoundAudioSource, GunTransitionClip); }
-void SoundManager::PlayBottleBreakSound() { playOneShot(&*SoundAudioSource, BottleBreakClip); }
-void SoundManager::PlayPlayerDieSound() { playOneShot(&*CowboyWalkAudioSource, playerDieClip); }
+void SoundManager::SetAchievementSound() { effect(SoundAudioSource, AchievementSound); }
+void SoundManager::SetGunTransitionSound() { effect(SoundAudioSource, GunTransitionClip); }
+void SoundManager::PlayBottleBreakSound() { effect(SoundAudioSource, BottleBreakClip); }
+void SoundManager::PlayPlayerDieSound() { effect(CowboyWalkAudioSource, playerDieClip); }
+
+void SoundManager::effect(const Ref<AudioSource>& source, const ClipRef& clip) {
+  if (AudioSource* s = source.get()) playOneShot(s, clip);
+}
 
 void SoundManager::jingle(const ClipRef* clip) {
-  if (clip) playOneShot(&*SoundAudioSource, *clip);
+  if (clip) effect(SoundAudioSource, *clip);
   MuteMusicSounds(true);
   MuteSound(SoundAudioSource.get(), false);
 }

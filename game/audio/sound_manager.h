@@ -34,7 +34,7 @@ class SoundManager : public Component {
   NR_FIELD(Ref<GameObject>, SoundsSlider, "the object carrying the sound volume slider");
   NR_FIELD(Ref<GameObject>, MusicSlider, "the object carrying the music volume slider");
   NR_FIELD(ClipRef, AchievementSound, "jingle: a medal earned");
-  NR_FIELD(std::vector<ClipRef>, LevelCompleteClips, "jingles of a won level, one picked (at least one)");
+  NR_FIELD_N(std::vector<ClipRef>, LevelCompleteClips, 1, "jingles of a won level, one picked (at least one)");
   NR_FIELD(ClipRef, LevelFailClip, "jingle: a lost level");
   NR_FIELD(ClipRef, TimesUpClip, "jingle: the time is up");
   NR_FIELD(ClipRef, BottleBreakClip, "effect: a bottle breaks");
@@ -113,6 +113,8 @@ class SoundManager : public Component {
   void SetObjectActive(GameObject* m_object, bool shouldSetActive);
   void windDown(AudioSource& source, bool shouldPlay, float pitch);
   void jingle(const ClipRef* clip);
+  // A one-shot on `source`; nothing when the scene gives it none.
+  void effect(const Ref<AudioSource>& source, const ClipRef& clip);
   Preferences& prefs() const;
   static Slider& slider_of(const Ref<GameObject>& object, const char* field);
 };

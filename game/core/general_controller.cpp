@@ -30,6 +30,7 @@
 #include "game/missions/starting_effect.h"
 #include "game/missions/timer.h"
 #include "game/player/player_change.h"
+#include "game/services/ad_breaks.h"
 #include "game/services/corvane_monetization.h"
 
 namespace nr::game {
@@ -37,17 +38,6 @@ namespace nr::game {
 NR_REGISTER_COMPONENT(GeneralController)
 
 namespace {
-
-// Ad breaks go through the run's ad hub when there is one (a scene played without the start-up
-// scenes has none). An ad that fails is reported on its own and never holds up the level flow.
-template <class F>
-void with_ads(World& world, const char* step, F f) {
-  if (CorvaneMonetization* ads = CorvaneMonetization::instance.get()) world.guarded(ads, step, [&] { f(*ads); });
-}
-
-void ShowInterstitial(World& world) {
-  with_ads(world, "ShowInterstitialMediation", [](CorvaneMonetization& a) { a.ShowInterstitialMediation(); });
-}
 
 // A float amount (cash, seconds) rounded down to a whole number the store can hold; NaN counts
 // as nothing.
@@ -109,9 +99,7 @@ GeneralModel& GeneralController::general() const { return *game().model->general
 LevelModel& GeneralController::level() const { return *game().model->level; }
 
 Preferences& GeneralController::prefs() const {
-  auto* p = world().service<Preferences>();
-  if (!p) throw_scene_error("the game has no preferences store");
-  return *p;
+  return Preferences::of(world());
 }
 
 // ---------------------------------------------------------------- set-up and panels
@@ -204,8 +192,9 @@ void GeneralController::LevelComplete() {
   PlayerChange& change = *game().controller->change;
   at(change.Players, 0)->set_active(false);
   at(change.Players, 1)->set_active(false);
-  // The car in use may be another car of the roster than the switcher's first body.
-  change.Vehicle().set_active(false);
+  // The car in use may be another car of the roster than the switcher's first body. A car
+  // number the roster lacks is reported, and the win still pays and shows its panel.
+  world().guarded(this, "LevelComplete", [&] { change.Vehicle().set_active(false); });
   for (int i = 0; i < 3; ++i) at(change.Enemies, i)->set_active(false);
   change.ThirdPersonCam->set_active(true);
 
@@ -363,7 +352,10 @@ void GeneralController::ActivateVehicle() {
 
 void GeneralController::PickItem() {
   GeneralModel& g = general();
-  g.PickableItem->set_active(false);
+  // The button may still be up when the item has left its reach: nothing to pick.
+  GameObject* item = g.PickableItem.get();
+  if (!item) return;
+  item->set_active(false);
   game().controller->level->ActivateNextDestinationPoint();
   g.pickbtn->set_active(false);
 }

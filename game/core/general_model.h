@@ -25,13 +25,13 @@ class GeneralModel : public GameElements {
   static constexpr int kPanelCount = 8;
 
   NR_FIELD(Ref<Text>, objText, "the objective line on the objective panel");
-  NR_FIELD(std::vector<Ref<GameObject>>, panels,
+  NR_FIELD_N(std::vector<Ref<GameObject>>, panels, kPanelCount,
            "the eight panels: 0 controls, 1 pause, 2 level complete, 3 level failed, 4 time-up, 5 last level complete, "
            "6 cut-scene, 7 objective");
   NR_REQUIRED(Ref<GameObject>, RateUsDialogue, "the rate-us dialog shown on a win");
   NR_FIELD(std::vector<std::string>, objectives, "each level's objective line, by level");
   NR_FIELD(std::vector<Ref<GameObject>>, steeringControls, "the steering control sets, by steering choice");
-  NR_FIELD(std::vector<Ref<GameObject>>, player, "the vehicle roster, by vehicle number");
+  NR_FIELD_N(std::vector<Ref<GameObject>>, player, 1, "the vehicle roster, by vehicle number");
   NR_FIELD(std::vector<Sprite>, pressedSprites, "the pictures of the chosen steering buttons");
   NR_REQUIRED(Ref<Timer>, timer, "the level countdown");
   NR_FIELD(std::vector<Ref<GameObject>>, GamePlaySteers, "the steering sets in play, by steering choice");
@@ -73,7 +73,6 @@ class GeneralModel : public GameElements {
   NR_FIELD(Ref<GameObject>, FailedCashLines,
            "the failed panel's cash lines: shown only when a loss pays (isCalculateAwardOnFailed)");
 
-  void check_data(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace nr::game

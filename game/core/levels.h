@@ -9,7 +9,7 @@ namespace nr::game {
 class Levels : public GameElements {
   NR_COMPONENT(Levels, GameElements)
  public:
-  // Every child must carry a LevelView.
+  // Levels 0 to GeneralController::kLastLevel, each child carrying a LevelView.
   void check_data(std::vector<std::string>& problems) const override;
 };
 

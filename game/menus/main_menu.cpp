@@ -26,12 +26,6 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
 }
 
 void MainMenu::check_data(std::vector<std::string>& problems) const {
-  if (panels.size() != 5) problems.push_back("panels: needs 5 entries, has " + std::to_string(panels.size()));
-  if (steeringControls.size() != 3)
-    problems.push_back("steeringControls: needs 3 entries, has " + std::to_string(steeringControls.size()));
-  if (pressedSprites.size() < steeringControls.size())
-    problems.push_back("pressedSprites: needs " + std::to_string(steeringControls.size()) + " entries, has " +
-                       std::to_string(pressedSprites.size()));
   for (size_t i = 0; i < steeringControls.size(); ++i) {
     GameObject* b = steeringControls[i].get();
     if (b && (!b->get_component<Image>() || !b->get_component<Button>()))

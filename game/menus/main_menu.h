@@ -32,15 +32,15 @@ class MainMenu : public Component {
   static constexpr int kPrivacyPanel = 3;
   static constexpr int kInfoPanel = 4;
 
-  NR_FIELD(std::vector<Ref<GameObject>>, panels,
+  NR_FIELD_N(std::vector<Ref<GameObject>>, panels, 5,
            "the five panels, one shown at a time: 0 main, 1 settings, 2 exit confirmation, 3 the panel \"PPOK\" opens, "
            "4 information");
-  NR_FIELD(std::vector<Ref<GameObject>>, steeringControls,
+  NR_FIELD_N(std::vector<Ref<GameObject>>, steeringControls, 3,
            "the three steering buttons by mode (0 wheel, 1 buttons, 2 tilt); each has an Image and a Button, whose "
            "disabled-state picture marks a mode not chosen");
   NR_REQUIRED(Ref<AudioSource>, ad, "plays the button click");
   NR_REQUIRED(ClipRef, ac, "the button click");
-  NR_FIELD(std::vector<Sprite>, pressedSprites, "the pictures of the chosen steering buttons");
+  NR_FIELD_N(std::vector<Sprite>, pressedSprites, 3, "the pictures of the chosen steering buttons");
   NR_REQUIRED(Ref<Slider>, musics, "the music volume slider");
   NR_REQUIRED(Ref<Slider>, sounds, "the sound volume slider");
   NR_FIELD(Ref<Text>, musicSwitchText, "the Music switch's label: \"Music: on\" or \"Music: off\", as it plays now");

@@ -17,9 +17,7 @@ SceneController* run_navigator(const Component& screen, const char* step) {
 }
 
 Preferences& menu_prefs(const World& world) {
-  auto* p = world.service<Preferences>();
-  if (!p) throw_scene_error("the game has no preferences store");
-  return *p;
+  return Preferences::of(world);
 }
 
 float menu_volume(const Preferences& prefs, const char* moved_flag_key, const char* volume_key) {

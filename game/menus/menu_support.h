@@ -1,9 +1,9 @@
-// What the menu screens share: the preferences store, the run's ad hub, the menu volume rule and
-// the music source on the main camera.
+// What the menu screens share: the preferences store, the run's ad breaks, the menu volume rule
+// and the music source on the main camera.
 #pragma once
 
 #include "engine/core/world.h"
-#include "game/services/corvane_monetization.h"
+#include "game/services/ad_breaks.h"
 
 namespace nr {
 class AudioSource;
@@ -21,18 +21,6 @@ SceneController* run_navigator(const Component& screen, const char* step);
 
 // The world's preferences store; a scene error when the program has none.
 Preferences& menu_prefs(const World& world);
-
-// Ad calls go through the run's ad hub when there is one (a menu opened without the main menu's
-// hub has none). A failing ad call is reported on its own and never stops the screen.
-template <class F>
-void with_ads(World& world, const char* step, F f) {
-  if (CorvaneMonetization* ads = CorvaneMonetization::instance.get())
-    if (ads->can_react()) world.guarded(ads, step, [&] { f(*ads); });
-}
-
-inline void ShowInterstitial(World& world) {
-  with_ads(world, "ShowInterstitialMediation", [](CorvaneMonetization& a) { a.ShowInterstitialMediation(); });
-}
 
 // Until the player has once moved the matching slider (its flag is 1), screens play at 0.5
 // rather than the stored volume.

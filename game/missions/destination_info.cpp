@@ -17,7 +17,6 @@
 #include "game/core/level_model.h"
 #include "game/core/model.h"
 #include "game/core/pref_keys.h"
-#include "game/menus/level_selection.h"
 #include "game/missions/level_view.h"
 #include "game/player/player_change.h"
 #include "kits/fps/ai.h"
@@ -92,7 +91,7 @@ void DestinationInfo::on_enable() {
 void DestinationInfo::ChangePlayer() {
   if (!isPlayerChange) return;
   game().controller->change->ChangePlayer();
-  if (LevelSelection::levelSelected != GeneralController::kLastLevel) return;
+  if (game().model->general->selected_level != GeneralController::kLastLevel) return;
   // Back in the car the soldier is hidden: there is no one to arm (his inventory cannot run).
   if (game().controller->change->SelectedPlayer != PlayerChange::kOnFoot) return;
   // The last level is fought on foot with the weapon of slot 3. The inventory runs the change
@@ -116,10 +115,15 @@ void DestinationInfo::ActivateCustomVehicle() {
     car.transform().set_position_and_rotation(place->transform().position(), place->transform().rotation());
   general.selected_player = CustomVehicleNumber;
   game().controller->general->ActivateVehicle();
+  PlayerChange& change = *game().controller->change;
+  // On foot the car waits hidden until he gets in (the switch tells the direction by whether the
+  // car is shown, and brings it to him).
+  if (change.SelectedPlayer != PlayerChange::kDriving) {
+    car.set_active(false);
+    return;
+  }
   // The enemies chase the body in use: while driving, that is the car swapped in now (the one
   // they were set on has just been put away).
-  PlayerChange& change = *game().controller->change;
-  if (change.SelectedPlayer != PlayerChange::kDriving) return;
   for (const auto& e : change.Enemies)
     if (GameObject* enemy = e.get())
       if (AI* ai = enemy->get_component_in_children<AI>(true)) ai->set_chase_target(&car);

@@ -2,6 +2,8 @@
 // groups of start objects after the briefing.
 #include "game/missions/level_view.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/world.h"
 #include "game/core/game.h"
 #include "game/core/general_model.h"
@@ -103,7 +105,15 @@ void LevelView::check_data(std::vector<std::string>& problems) const {
     if (!dest->child(i)->get_component<DestinationInfo>())
       problems.push_back("Destinations: destination " + std::to_string(i) + " (\"" + dest->child(i)->name() +
                          "\") has no DestinationInfo");
-  if (!StartingPoint.was_set()) problems.push_back("StartingPoint: not set");
+  // The chain starts at currentDestination: an index past the chain fails the level's start.
+  if (currentDestination < 0 || size_t(currentDestination) >= dest->child_count())
+    problems.push_back("currentDestination: " + std::to_string(currentDestination) + " names no destination (the level has " +
+                       std::to_string(dest->child_count()) + ")");
+  // The countdown and its medal times count down from these.
+  const std::pair<const char*, float> times[] = {
+      {"TotalTime", TotalTime}, {"OneStarDeductionTime", OneStarDeductionTime}, {"TwoStarDeductionTime", TwoStarDeductionTime}};
+  for (const auto& [name, t] : times)
+    if (!(t >= 0)) problems.push_back(fmt::format("{}: a countdown time cannot be negative ({})", name, t));
 }
 
 }  // namespace nr::game

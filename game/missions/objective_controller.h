@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/reflect/type_builder.h"
+#include "game/core/general_controller.h"
 #include "game/missions/all_obj.h"
 
 namespace nr {
@@ -21,7 +22,7 @@ namespace nr::game {
 class ObjectiveController : public Component {
   NR_COMPONENT(ObjectiveController, Component)
  public:
-  NR_FIELD(std::vector<AllObj>, Objectives, "the briefing of each level, by level");
+  NR_FIELD_N(std::vector<AllObj>, Objectives, 10, "the briefing of each of the ten levels, by level number");
   NR_REQUIRED(Ref<Text>, StoryText, "shows Story");
   NR_REQUIRED(Ref<Text>, bullet1Text, "shows bullet1");
   NR_REQUIRED(Ref<Text>, bullet2Text, "shows bullet2");

@@ -21,18 +21,6 @@ void Timer::reflect(TypeBuilder<Timer>& t) {
   t.op("updateMedals", &Timer::updateMedals);
 }
 
-void Timer::check_data(std::vector<std::string>& problems) const {
-  auto need_three = [&](const char* name, const std::vector<Ref<GameObject>>& v) {
-    if (v.size() < 3)
-      problems.push_back(std::string(name) + ": needs 3 medal widgets (first, second, third), has " +
-                         std::to_string(v.size()));
-    for (size_t i = 0; i < v.size() && i < 3; ++i)
-      if (!v[i].was_set()) problems.push_back(std::string(name) + "[" + std::to_string(i) + "]: not set");
-  };
-  need_three("Medals", Medals);
-  need_three("DialogueMedals", DialogueMedals);
-}
-
 void Timer::start() {
   LevelView& level = *game().model->level->CurrentLevelInfo;
   TotalTime = level.TotalTime;

@@ -30,14 +30,13 @@ class Timer : public GameElements {
   NR_REQUIRED(Ref<Text>, timerText, "the remaining time in play");
   NR_REQUIRED(Ref<Text>, DialogueTimeText, "the time used, on the win dialog");
   NR_FIELD(int, levelnumber, "unused") = 0;
-  NR_FIELD(std::vector<Ref<GameObject>>, Medals, "three medal widgets in play: first, second, third");
-  NR_FIELD(std::vector<Ref<GameObject>>, DialogueMedals, "three medal widgets on the win dialog");
+  NR_FIELD_N(std::vector<Ref<GameObject>>, Medals, 3, "three medal widgets in play: first, second, third");
+  NR_FIELD_N(std::vector<Ref<GameObject>>, DialogueMedals, 3, "three medal widgets on the win dialog");
   NR_FIELD(int, currentMedals, "state: the medals the time left earns") = 0;
   NR_FIELD(bool, isComplete, "state: the countdown runs") = false;
   NR_FIELD(float, TimeConsumeInLevel, "state: seconds used") = 0;
 
   static void reflect(TypeBuilder<Timer>& t);
-  void check_data(std::vector<std::string>& problems) const override;
   void start() override;
   void update() override;
 

@@ -54,18 +54,6 @@ void PlayerChange::reflect(TypeBuilder<PlayerChange>& t) {
   t.op("ChangePlayerAgain", &P::ChangePlayerAgain);
 }
 
-void PlayerChange::check_data(std::vector<std::string>& problems) const {
-  auto need = [&](const char* name, const std::vector<Ref<GameObject>>& v, size_t n) {
-    if (v.size() < n)
-      problems.push_back(std::string(name) + ": needs " + std::to_string(n) + " entries, has " + std::to_string(v.size()));
-  };
-  need("Players", Players, 2);
-  need("UI", UI, 2);
-  need("Enemies", Enemies, 3);
-  need("EnemyCameras", EnemyCameras, 3);
-  need("DeathAnimations", DeathAnimations, 3);
-}
-
 GeneralModel& PlayerChange::general() const { return *game().model->general; }
 
 GameObject& PlayerChange::Vehicle() const {

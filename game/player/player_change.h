@@ -21,16 +21,16 @@ class PlayerChange : public GameElements {
   static constexpr int kDriving = 0;
   static constexpr int kOnFoot = 1;
 
-  NR_FIELD(std::vector<Ref<GameObject>>, Players,
+  NR_FIELD_N(std::vector<Ref<GameObject>>, Players, 2,
            "[0] the vehicle (used when the hub has no car roster; otherwise the car in use, "
            "GeneralModel.player[selected_player], is the vehicle); [1] the soldier, whose descendants hold the "
            "first-person character, the weapon inventory and a rigid body");
-  NR_FIELD(std::vector<Ref<GameObject>>, Enemies, "[0] Jason, [1] the dog, [2] the clown, each with its AI");
-  NR_FIELD(std::vector<Ref<GameObject>>, UI, "[0] the driving controls, [1] the on-foot controls");
+  NR_FIELD_N(std::vector<Ref<GameObject>>, Enemies, 3, "[0] Jason, [1] the dog, [2] the clown, each with its AI");
+  NR_FIELD_N(std::vector<Ref<GameObject>>, UI, 2, "[0] the driving controls, [1] the on-foot controls");
   NR_FIELD(int, SelectedPlayer, "written by the game: 0 while driving, 1 while on foot") = kDriving;
   NR_REQUIRED(Ref<GameObject>, ThirdPersonCam, "the vehicle's chase camera rig");
-  NR_FIELD(std::vector<Ref<GameObject>>, EnemyCameras, "the small enemy camera views");
-  NR_FIELD(std::vector<Ref<GameObject>>, DeathAnimations,
+  NR_FIELD_N(std::vector<Ref<GameObject>>, EnemyCameras, 3, "the small enemy camera views");
+  NR_FIELD_N(std::vector<Ref<GameObject>>, DeathAnimations, 3,
            "the staged death scene of each enemy kind: [0] Jason, [1] dog, [2] clown");
   NR_REQUIRED(Ref<GameObject>, CameraScitchBtn,
               "the button that cycles the enemy camera views; bind it to ChangeCamera");
@@ -55,7 +55,6 @@ class PlayerChange : public GameElements {
   GameObject& Vehicle() const;
 
   void on_enable() override;
-  void check_data(std::vector<std::string>& problems) const override;
   static void reflect(TypeBuilder<PlayerChange>& t);
 
  private:

@@ -43,8 +43,10 @@ class DocumentError : public std::runtime_error {
 // A JSON null reads as an absent key: the server leaves ids it has no value for as null.
 JsonValue without_nulls(const JsonValue& doc) {
   JsonValue out = JsonValue::object();
+  // A parsed document's keys are unique already: no look-up per key (thousands of keys would
+  // stall the frame).
   for (const auto& [key, value] : doc.members())
-    if (!value.is_null()) out.set(key, value);
+    if (!value.is_null()) out.add(key, value);
   return out;
 }
 
@@ -138,7 +140,7 @@ Sequence ConfigurationHandler::processingAdNetworkData() {
 
 void ConfigurationHandler::DisplayData() {
   if (JSONstring.empty()) {
-    settingDefaultData();
+    fall_back("the configuration document is empty");
     return;
   }
   try {
@@ -150,14 +152,18 @@ void ConfigurationHandler::DisplayData() {
   }
 }
 
-void ConfigurationHandler::CustomServerData() {
+std::string ConfigurationHandler::read_document(const std::string& text, AdNetwork& out) {
   std::string parse_error;
-  std::optional<JsonValue> doc = JsonValue::parse(JSONstring, &parse_error);
-  if (!doc) throw DocumentError("not JSON: " + parse_error);
-  if (!doc->is_object()) throw DocumentError(std::string("expected an object, got ") + doc->kind_name());
+  std::optional<JsonValue> doc = JsonValue::parse(text, &parse_error);
+  if (!doc) return "not JSON: " + parse_error;
+  if (!doc->is_object()) return std::string("expected an object, got ") + doc->kind_name();
+  std::vector<std::string> problems = read_record(out, without_nulls(*doc));
+  return problems.empty() ? std::string() : problems.front();
+}
+
+void ConfigurationHandler::CustomServerData() {
   AdNetwork data;
-  std::vector<std::string> problems = read_record(data, without_nulls(*doc));
-  if (!problems.empty()) throw DocumentError(problems.front());
+  if (std::string why = read_document(JSONstring, data); !why.empty()) throw DocumentError(why);
   log::info("#qv_Custom Json Data : {}", JSONstring);
 
   CorvaneMonetization& m = *CorvaneMonetization::instance;

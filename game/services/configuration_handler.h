@@ -14,6 +14,8 @@
 
 namespace nr::game {
 
+struct AdNetwork;
+
 class ConfigurationHandler : public Component {
   NR_COMPONENT(ConfigurationHandler, Component)
  public:
@@ -45,6 +47,10 @@ class ConfigurationHandler : public Component {
   void InitializeServerData();
   void DisplayData();
   void LoadAds();
+
+  // Reads a configuration document (a JSON object; a null reads as an absent key) into `out`.
+  // Returns why it cannot be used, or an empty string.
+  static std::string read_document(const std::string& text, AdNetwork& out);
 
  private:
   void settingDefaultData();

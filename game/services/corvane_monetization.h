@@ -142,5 +142,7 @@ class CorvaneMonetization : public Component {
 
 template <>
 struct nr::EnumNames<nr::game::CorvaneMonetization::BannerAdPos> {
+  // Any other number is scene data as well: it leaves the banner where it was.
+  static constexpr bool open = true;
   static const std::vector<std::pair<const char*, nr::game::CorvaneMonetization::BannerAdPos>>* names();
 };

@@ -2,6 +2,8 @@
 // boundary of the running call, logged once with the object path, and the next frame runs.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "tests/support/recorder.h"
@@ -46,9 +48,46 @@ TEST(Handles, DereferenceOfAnEmptyHandleEndsThatCallOnlyAndIsLoggedOnce) {
   world.destroy(target);
   world.run_frames(3);
   EXPECT_EQ(r.count, 2) << "the target lives until the end of the frame that destroys it";
-  EXPECT_EQ(cap.count("scene error in holder (Recorder) during update: empty reference to GameObject; destroyed references: other"), 1)
+  EXPECT_EQ(cap.count("scene error in holder (Recorder) during update: other: empty reference to GameObject"), 1)
       << cap.joined();
   EXPECT_EQ(std::count(calls().begin(), calls().end(), "r.late"), 4) << "the frame went on";
+}
+
+// The report names the one field whose use failed, down to the entry of an array, and the
+// component that holds it when that is another one.
+TEST(Handles, TheReportNamesTheReferenceOrArrayThatFailed) {
+  struct Case {
+    const char* name;
+    std::function<void(Recorder& self, Recorder& peer)> use;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"an empty field", [](Recorder& self, Recorder&) { self.other->set_active(true); },
+       "scene error in holder (Recorder) during update: other: empty reference to GameObject"},
+      {"an empty entry", [](Recorder& self, Recorder&) { self.friends[1]->Ping(); },
+       "scene error in holder (Recorder) during update: friends[1]: empty reference to Recorder"},
+      {"an index past the end", [](Recorder& self, Recorder&) { at(self.friends, 3)->Ping(); },
+       "scene error in holder (Recorder) during update: friends: index 3 out of range (size 2)"},
+      {"another component's field", [](Recorder&, Recorder& peer) { peer.other->set_active(true); },
+       "scene error in holder (Recorder) during update: peer (Recorder) other: empty reference to GameObject"},
+      // A copy is no field: every empty reference of the component is listed instead.
+      {"a copy", [](Recorder& self, Recorder&) { Ref<GameObject> copy = self.other; copy->set_active(true); },
+       "scene error in holder (Recorder) during update: empty reference to GameObject; unset references: other"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    log::LogCapture cap;
+    GameObject& holder = world.create_object("holder");
+    Recorder& peer = world.create_object("peer").add_component<Recorder>();
+    Recorder& r = holder.add_component<Recorder>();
+    r.friends = {Ref<Recorder>(peer), Ref<Recorder>()};
+    r.hook = [&](Recorder& self, const std::string& step) {
+      if (step == "update") c.use(self, peer);
+    };
+    world.step();
+    EXPECT_EQ(cap.count(c.line), 1) << cap.joined();
+  }
 }
 
 TEST(Handles, IndexOutOfRangeAndDivisionByZeroAreSceneErrors) {

@@ -1,6 +1,9 @@
 // Delayed calls and timed sequences under deactivation, destruction and a time scale of 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/log/log.h"
 #include "tests/support/recorder.h"
 
@@ -248,6 +251,50 @@ TEST_F(Timing, ErrorInsideASequenceIsLoggedOnceWithThePathAndTheGameGoesOn) {
   world.run_seconds(0.5);
   EXPECT_EQ(cap.count("scene error in holder (Stepper)"), 1) << cap.joined();
   EXPECT_EQ(s.seen, (std::vector<std::string>{"Tock"}));
+}
+
+// Counts the fixed steps of each frame.
+class FixedCounter : public Component {
+  NR_COMPONENT(FixedCounter, Component)
+ public:
+  int steps = 0;
+  void fixed_update() override { ++steps; }
+  static void reflect(TypeBuilder<FixedCounter>&) {}
+};
+NR_REGISTER_COMPONENT(FixedCounter)
+
+// The time scale is bounded where it is set, and a frame runs a bounded number of fixed steps
+// whatever the scale: a large scale can no longer hang the frame loop.
+TEST_F(Timing, TheTimeScaleIsBoundedAndSoAreAFramesFixedSteps) {
+  log::LogCapture cap;
+  struct Case {
+    float scale;
+    bool taken;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, true}, Case{World::kMaxTimeScale, true}, Case{100.5f, false},
+                        Case{1e6f, false}, Case{3e38f, false}, Case{-1, false}, Case{INFINITY, false}, Case{NAN, false}}) {
+    world.set_time_scale(1);
+    EXPECT_EQ(world.set_time_scale(c.scale), c.taken) << c.scale;
+    EXPECT_EQ(world.time().time_scale, c.taken ? c.scale : 1.0f) << c.scale;
+  }
+  EXPECT_TRUE(cap.contains("time scale 1000000 ignored: it must be a number from 0 to 100")) << cap.joined();
+
+  FixedCounter& f = world.create_object("physics").add_component<FixedCounter>();
+  world.set_time_scale(World::kMaxTimeScale);
+  int most = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    const int before = f.steps;
+    world.step();
+    most = std::max(most, f.steps - before);
+  }
+  EXPECT_EQ(most, World::kMaxFixedStepsPerFrame) << "the step budget is spent, never exceeded";
+  // Back at 1, the carried time runs out within a frame's budget: no lasting catch-up.
+  world.set_time_scale(1);
+  world.step();
+  world.step();
+  const int before = f.steps;
+  world.step();
+  EXPECT_LE(f.steps - before, 1);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "engine/log/log.h"
 #include "engine/prefs/preferences.h"
@@ -138,6 +140,7 @@ TEST(PreferencesDamage, ANewerLayoutIsLeftUntouched) {
     auto p = Preferences::open(path);
     EXPECT_TRUE(p->set_aside_path().empty());
     EXPECT_TRUE(capture.contains("newer version")) << capture.joined();
+    EXPECT_EQ(p->get_string("Key1"), std::string(300, 'b')) << "what this build can read of it is shown";
     p->set_int("Level", 1);
     EXPECT_FALSE(p->commit());
     EXPECT_EQ(p->get_int("Level"), 1);
@@ -200,6 +203,85 @@ TEST(PreferencesWriteFailure, AFullDiskKeepsTheValuesAndRetries) {
   EXPECT_EQ(reopened->get_int("Cash"), 20);
   EXPECT_EQ(reopened->get_int("Level"), 5);
   EXPECT_EQ(reopened->get_string("Big"), big);
+}
+
+// Runs as another user while it lives, so that a read-only folder is read-only for the root user
+// too (permission checks follow the effective user).
+class AsNobody {
+ public:
+  AsNobody() {
+    if (geteuid() != 0) return;
+    active_ = setegid(65534) == 0 && seteuid(65534) == 0;
+  }
+  ~AsNobody() {
+    if (!active_) return;
+    [[maybe_unused]] int a = seteuid(0);
+    [[maybe_unused]] int b = setegid(0);
+  }
+
+ private:
+  bool active_ = false;
+};
+
+// A store that can be read but not written shows the progress it holds, and the session is told
+// that its changes will not be kept; the file keeps what it had.
+TEST(PreferencesWriteFailure, AStoreThatCannotBeWrittenIsStillRead) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& dir, const std::string& path)> spoil;
+    std::function<void()> lift = [] {};
+  };
+  std::unique_ptr<FileSizeCap> cap;
+  std::unique_ptr<AsNobody> nobody;
+  const Case cases[] = {
+      {"read-only folder",
+       [&](const std::string& dir, const std::string& path) {
+         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+         nobody = std::make_unique<AsNobody>();
+       },
+       [&] {
+         nobody.reset();
+       }},
+      {"newer layout",
+       [](const std::string&, const std::string& path) {
+         SqliteDatabase db;
+         ASSERT_EQ(db.open(path), 0);
+         ASSERT_EQ(db.exec("PRAGMA user_version = 7"), 0);
+       }},
+      {"full disk", [&](const std::string&, const std::string&) { cap = std::make_unique<FileSizeCap>(0); },
+       [&] { cap.reset(); }},
+  };
+  QuietLog quiet;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.sqlite3");
+    {
+      auto p = Preferences::open(path);
+      p->set_int("Level", 4);
+      p->set_int("Cash", 900);
+      ASSERT_TRUE(p->flush());
+    }
+    c.spoil(dir.path(), path);
+    log::LogCapture capture;
+    {
+      auto p = Preferences::open(path);
+      EXPECT_EQ(p->get_int("Level"), 4);
+      EXPECT_EQ(p->get_int("Cash"), 900);
+      EXPECT_TRUE(capture.contains("changes made in this session will not be kept")) << capture.joined();
+      p->set_int("Level", 5);
+      EXPECT_FALSE(p->commit());
+      EXPECT_EQ(p->get_int("Level"), 5) << "the session goes on with its own changes";
+    }
+    c.lift();
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    if (std::string(c.name) != "newer layout") {
+      EXPECT_EQ(Preferences::open(path)->get_int("Level"), 4);
+    }
+  }
 }
 
 TEST(PreferencesWriteFailure, AFileRemovedUnderTheStoreIsWrittenAnew) {

@@ -1,16 +1,34 @@
 // Every broken scene file gets a precise error: file, object path, component, field, expected.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/template_library.h"
 #include "tests/support/recorder.h"
 
 namespace nr::test {
 namespace {
 
 struct BrokenCase {
-  const char* json;
+  std::string json;
   const char* expected;  // a part of the first problem's text
 };
+
+std::string component_with(const std::string& field, const std::string& value) {
+  return R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {")" + field + "\": " + value +
+         "}}]}]}";
+}
+
+std::string nested_children(int depth) {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) s += R"({"name": "N", "children": [)";
+  s += R"({"name": "Leaf"})";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s + "]}";
+}
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.json.substr(0, 80); }
 
 class LoaderErrors : public ::testing::TestWithParam<BrokenCase> {};
 
@@ -47,7 +65,46 @@ INSTANTIATE_TEST_SUITE_P(
                    "A (Recorder) friends[1]: expected a path or null, got a whole number"},
         BrokenCase{R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Recorder", "fields": {"friends": ["A"]}}]}]})",
                    "B (Recorder) friends[0]: \"A\" has no Recorder"},
-        BrokenCase{R"({"objects": [{"name": "A", "template": "../../etc/passwd"}]})", "template: expected a template name"}));
+        BrokenCase{R"({"objects": [{"name": "A", "template": "../../etc/passwd"}]})", "template: expected a template name"},
+        // Probes from outside: depth, numbers past their type, names no path can write.
+        BrokenCase{component_with("label", std::string(100000, '[') + std::string(100000, ']')),
+                   "not valid JSON: line 1, column 334: key \"label\": nested deeper than 256 levels"},
+        BrokenCase{nested_children(100000), "nested deeper than 256 levels"},
+        BrokenCase{component_with("count", "1e400"), "key \"count\": the number 1e400 is out of range"},
+        BrokenCase{component_with("count", "9223372036854775808"),
+                   "A (Recorder) count: line 1: 9223372036854775808 is out of range (-2147483648 to 2147483647)"},
+        BrokenCase{component_with("count", "9223372036854775807"), "9223372036854775807 is out of range"},
+        BrokenCase{component_with("count", "-2147483649"), "-2147483649 is out of range"},
+        BrokenCase{R"({"objects": [{"name": "A\u0000B"}]})", "name: expected a non-empty name without '/' or control characters"},
+        BrokenCase{R"({"objects": [{"name": "A", "layer": 9223372036854775807}]})", "A layer: expected a layer number 0..31"}));
+
+// Templates placed inside templates could nest without end: the whole tree is bounded.
+TEST(Loader, TemplateCopiesCannotNestTheTreePastItsBound) {
+  World world;
+  auto root = world.make_detached("Deep");
+  GameObject* at = root.get();
+  for (int i = 0; i < 120; ++i) {
+    auto child = world.make_detached("N");
+    GameObject* next = child.get();
+    world.adopt_child_detached(*at, std::move(child));
+    at = next;
+  }
+  world.templates().add("Deep", std::move(root));
+  auto r = SceneLoader(world).load_text(nested_children(8).replace(nested_children(8).find(R"({"name": "Leaf"})"), 16,
+                                                                    R"({"template": "Deep"})"),
+                                        "deep.json");
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.roots.empty());
+  EXPECT_EQ(r.problems[0].to_string(), "deep.json: N: objects nested more than 128 levels deep");
+  auto fits = SceneLoader(world).load_text(R"({"objects": [{"name": "A", "children": [{"template": "Deep"}]}]})", "ok.json");
+  EXPECT_TRUE(fits.ok()) << fits.problems[0].to_string();
+}
+
+TEST(Loader, ADeepButBoundedTreeLoads) {
+  World world;
+  auto r = SceneLoader(world).load_text(nested_children(120), "deep.json");
+  EXPECT_TRUE(r.ok()) << (r.problems.empty() ? "" : r.problems[0].to_string());
+}
 
 TEST(Loader, ReportsEveryProblemOfAFileAtOnce) {
   World world;

@@ -2,7 +2,9 @@
 // world; failed expectations are reported and the run goes on.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/prefs/preferences.h"
@@ -50,7 +52,7 @@ class Sessions : public ::testing::Test {
 };
 
 struct BadLine {
-  const char* script;
+  std::string script;
   const char* error;
 };
 
@@ -101,6 +103,50 @@ TEST_F(Sessions, FailedStepsAreReportedAndTheRunGoesOn) {
   EXPECT_EQ(runner.failures()[0], "line 1: expect: \"Door\" is inactive");
   EXPECT_EQ(runner.failures()[1], "line 2: call: expected a whole number");
   EXPECT_EQ(runner.failures()[2], "line 3: call: no object at \"Nowhere\"");
+}
+
+// Probes from outside: each step ends, refuses what its value cannot hold, and says so.
+TEST_F(Sessions, BadValuesFailTheirStepAndEveryStepEnds) {
+  const BadLine cases[] = {
+      {"until 1e300 NoSuchObject", "line 1: until: expected seconds from 0 to 3600"},
+      {"wait 1e7", "line 1: wait: expected seconds from 0 to 3600"},
+      {"pref float K 1e39", "line 1: pref: expected a finite 32-bit number"},
+      {"timescale 1000000", "line 1: timescale: expected a scale from 0 to 100"},
+      {"timescale 3e38", "line 1: timescale: expected a scale from 0 to 100"},
+      {"seed 1e300", "line 1: seed: expected a seed"},
+      {"move Door 1e39 0 0", "line 1: move: expected three numbers"},
+      {"dump /dev/full", "line 1: dump: cannot write \"/dev/full\""},
+      {"dump /nonexistent-folder/state.json", "line 1: dump: cannot write"},
+      {"expect pref K " + std::string(30000, '[') + std::string(30000, ']'), "line 1: expect: \"K\" is not set"},
+  };
+  for (const BadLine& c : cases) {
+    SessionRunner r(world, out);
+    EXPECT_FALSE(r.run_text(c.script)) << c.script;
+    ASSERT_EQ(r.failures().size(), 1u) << c.script;
+    EXPECT_EQ(r.failures()[0].substr(0, std::string(c.error).size()), c.error);
+  }
+  EXPECT_FALSE(world.service<Preferences>()->has_key("K"));
+  EXPECT_EQ(world.time().time_scale, 1.0f);
+  EXPECT_LT(world.time().unscaled_time, 1.0) << "no step ran the clock";
+}
+
+TEST_F(Sessions, AScriptIsABoundedRegularFile) {
+  const std::string big = ::testing::TempDir() + "/big.session";
+  {
+    std::ofstream f(big);
+    f << std::string(SessionRunner::kMaxScriptBytes + 1, '#');
+  }
+  const std::pair<std::string, const char*> cases[] = {
+      {::testing::TempDir(), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {"/no/such/script.session", "no such file"},
+      {big, "larger than 1048576 bytes"},
+  };
+  for (const auto& [path, why] : cases) {
+    std::string text, error;
+    EXPECT_FALSE(SessionRunner::read_script(path, text, error)) << path;
+    EXPECT_EQ(error, why) << path;
+  }
 }
 
 }  // namespace

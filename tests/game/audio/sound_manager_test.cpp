@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/prefs/preferences.h"
 #include "engine/scene/layer_table.h"
 #include "engine/ui/slider.h"
+#include "tests/support/checked_text.h"
 
 namespace nr::test {
 namespace {
@@ -204,6 +207,34 @@ TEST_F(SoundManagerTest, MuteRulesAndTheJingleMuteEverythingButTheJingle) {
   EXPECT_FALSE(music.mute());
 }
 
+// What --check says of a sound manager left empty: the jingles it picks from.
+TEST_F(SoundManagerTest, TheCheckerAsksForAJingleToPickFrom) {
+  const auto problems = nr::test::check_scene_text(
+      world, R"({"objects": [{"name": "S", "components": [{"type": "SoundManager"}]}]})", "sounds.json");
+  EXPECT_TRUE(nr::test::has_line_ending(problems, "S (SoundManager) LevelCompleteClips: needs at least 1 entry, has 0"))
+      << nr::test::joined(problems);
+}
+
+// A scene without the source of a sound (the operations' scene has none for the tank or the
+// footsteps) leaves that sound out and goes on.
+TEST_F(SoundManagerTest, ASoundWithoutItsSourceIsLeftOut) {
+  SoundManager& m = manager([](SoundManager& sm) {
+    sm.isPressureBrake = true;
+    sm.LevelCompleteClips = {"jingle"};
+  });
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"PlayTankEngineSound", [&] { m.PlayTankEngineSound(true, 1.0f); }},
+      {"PlayCowboyWalkSound", [&] { m.PlayCowboyWalkSound(true, 1.0f); }},
+      {"SetHandBrakeSound", [&] { m.SetHandBrakeSound(); }},
+      {"SetAchievementSound", [&] { m.SetAchievementSound(); }},
+      {"PlayPlayerDieSound", [&] { m.PlayPlayerDieSound(); }},
+      {"SetLevelCompleteSound", [&] { m.SetLevelCompleteSound(); }},
+  };
+  const size_t before = voices();
+  for (const auto& [name, call] : calls) EXPECT_TRUE(world.guarded(&m, name, call)) << name;
+  EXPECT_EQ(voices(), before);
+}
+
 TEST_F(SoundManagerTest, LevelEndJinglesPickAClipAndAnEmptyListPlaysNothing) {
   AudioSource& jingles = source("Jingles");
   AudioSource& music = source("Music");
@@ -213,9 +244,6 @@ TEST_F(SoundManagerTest, LevelEndJinglesPickAClipAndAnEmptyListPlaysNothing) {
     sm.SoundAudioSource = &jingles;
     sm.LevelFailClip = "jingle";
   });
-  std::vector<std::string> problems;
-  m.check_data(problems);
-  EXPECT_EQ(problems, std::vector<std::string>{"LevelCompleteClips: needs at least 1 clip, has 0"});
 
   const size_t before = voices();
   EXPECT_TRUE(world.guarded(&m, "SetLevelCompleteSound", [&] { m.SetLevelCompleteSound(); }));

@@ -132,6 +132,24 @@ TEST_F(LevelFlow, WinStoresMedalsBestTimeAndOpensTheNextLevelOnlyFromTheHighestO
   }
 }
 
+// A car number the two-car roster lacks (bad data, or a garage with more cars than the level)
+// is reported by its field, and the win still pays, stores and shows its panel.
+TEST_F(LevelFlow, AWinWithACarNumberTheRosterLacksStillPaysAndShowsItsPanel) {
+  stored_ints = {{keys::kCash, 1000}};
+  load(0, 5);
+  log::LogCapture logs;
+  start_playing();
+  reach_all_destinations();
+  EXPECT_TRUE(gm->isLevelComplete);
+  EXPECT_EQ(prefs().get_int(keys::kCash), 1175);
+  EXPECT_EQ(prefs().get_int(keys::kLevel), 1);
+  EXPECT_EQ(shown_panel(), GC::kLevelCompletePanel);
+  EXPECT_FALSE(active("Enemies/Jason"));
+  EXPECT_TRUE(active("ThirdPersonCam"));
+  EXPECT_TRUE(logs.contains("during LevelComplete: Hub/Model (GeneralModel) player: index 5 out of range (size 2)"))
+      << logs.joined();
+}
+
 TEST_F(LevelFlow, EndWaitShowsTheWinPanelOnceAfterEndTimeAndTheExtraText) {
   load(4);
   lm->isLevelEndTime = true;
@@ -467,6 +485,17 @@ TEST_F(LevelFlow, PickingUpPutsTheItemAwayAndCompletesTheDestination) {
   EXPECT_FALSE(active("Panels/P0/Pick"));
   EXPECT_EQ(current_level().currentDestination, 1);
   EXPECT_TRUE(active("Levels/L0/Destinations/D1"));
+}
+
+// The item has left the reach (its trigger cleared it) while the button is still up.
+TEST_F(LevelFlow, PickingUpWithNothingInReachDoesNothing) {
+  load();
+  start_playing();
+  gm->PickableItem.reset();
+  ASSERT_TRUE(press("Panels/P0/Pick"));
+  EXPECT_TRUE(active("Pickup"));
+  EXPECT_EQ(current_level().currentDestination, 0) << "the destination is not completed";
+  EXPECT_EQ(world->error_count(), 0u);
 }
 
 TEST_F(LevelFlow, ActivateVehicleShowsOnlyTheCarInUseAndCopiesTheSteering) {

@@ -15,6 +15,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/view.h"
 #include "game/missions/levels_controller.h"
+#include "tests/support/checked_text.h"
 
 namespace nr::game {
 namespace {
@@ -59,16 +60,11 @@ TEST(Hub, WithoutAnActiveGameTheAccessorYieldsNoHubAndTheCallFailsAtFirstUse) {
 
 TEST(Hub, CheckerReportsTheRequiredReferencesAndPanelCountOfTheRecords) {
   World world;
-  auto r = SceneLoader(world).load_text(kHubScene, "hub.json");
-  ASSERT_TRUE(r.ok());
-  std::vector<std::string> problems;
-  for (auto& root : r.roots)
-    root->walk([&](GameObject& o) {
-      for (auto& c : o.components()) c->check_data(problems);
-      return true;
-    });
-  ASSERT_FALSE(problems.empty());
-  EXPECT_NE(problems[0].find("panels: needs 8 entries"), std::string::npos) << problems[0];
+  const auto problems = nr::test::check_scene_text(world, kHubScene, "hub.json");
+  EXPECT_TRUE(nr::test::has_line_ending(problems, "(GeneralModel) panels: needs at least 8 entries, has 0"))
+      << nr::test::joined(problems);
+  EXPECT_TRUE(nr::test::has_line_ending(problems, "(GeneralModel) Enemy: a required reference is not set"))
+      << nr::test::joined(problems);
 }
 
 TEST(GameControllerSingleton, TheNewestTakesOverAndDestroysTheOldOnesObject) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "kits/fps/ai.h"
 #include "kits/fps/player_weapons.h"
 #include "tests/game/missions/destination_fixture.h"
 
@@ -31,6 +32,8 @@ class Actions : public DestinationLevel {
     reach_current();
     ASSERT_EQ(current_level().currentDestination, 1);
   }
+  // The player gets out of (or into) the car at once, as a destination's switch would.
+  void call_switch() { world->guarded(change, "test", [&] { change->ChangePlayer(); }); }
   std::string thing(const char* name) const {
     return "Levels/L" + std::to_string(LevelSelection::levelSelected) + "/Things/" + name;
   }
@@ -82,6 +85,25 @@ TEST_F(Actions, PlayerSwitchInLevelNineArmsWeaponSlotThreeAndTheFireButton) {
   EXPECT_FALSE(active("Soldier/Camera/Weapons/Knife"));
 }
 
+// Already on foot when the level-9 switch comes: it ends in the car, with no one to arm.
+TEST_F(Actions, PlayerSwitchInLevelNineBackIntoTheCarArmsNothing) {
+  std::string levels;
+  for (int i = 0; i < 9; ++i) levels += plain_level(i) + ", ";
+  levels += level(9, "",
+                  destination("D0", "") + ", " + destination("D1", R"("isPlayerChange": true)") + ", " +
+                      destination("D2", ""));
+  load(levels, 9);
+  play();
+  call_switch();
+  ASSERT_EQ(change->SelectedPlayer, PlayerChange::kOnFoot);
+  reach_current();
+  EXPECT_EQ(change->SelectedPlayer, PlayerChange::kDriving);
+  world->run_seconds(0.5);
+  EXPECT_EQ(comp<PlayerWeapons>("Soldier/Camera/Weapons")->currentWeapon, 0);
+  EXPECT_FALSE(active("UI/Fire"));
+  EXPECT_EQ(world->error_count(), 0u);
+}
+
 TEST_F(Actions, PlayerSwitchOutsideLevelNineLeavesTheWeaponInHand) {
   load_with(R"("isPlayerChange": true)", 4);
   world->run_seconds(0.5);
@@ -103,6 +125,30 @@ TEST_F(Actions, CustomVehicleSwapsInThatCarAtItsPlacement) {
     EXPECT_EQ(d.CustomVehicleNumber, c.expected) << "a number the roster lacks falls back to 0 for good";
     EXPECT_EQ(gm->selected_player, c.expected) << "the roster index of the car in use";
     for (int car = 0; car < 3; ++car) EXPECT_EQ(active("Cars/Car" + std::to_string(car)), car == c.expected) << car;
+  }
+}
+
+// While driving the enemies turn to the car swapped in; on foot they keep chasing the soldier,
+// and the car waits hidden, so that the next switch gets him into it.
+TEST_F(Actions, CustomVehicleIsChasedWhileDrivingAndWaitsHiddenWhileOnFoot) {
+  for (bool on_foot : {false, true}) {
+    SCOPED_TRACE(on_foot ? "on foot" : "driving");
+    load(level(0, "",
+               destination("D0", "") + ", " + destination("D1", R"("isCustomVehicle": true, "CustomVehicleNumber": 2)") +
+                   ", " + destination("D2", R"("isPlayerChange": true)") + ", " + destination("D3", "")));
+    play();
+    if (on_foot) call_switch();
+    GameObject* body = on_foot ? obj("Soldier") : obj("Cars/Car2");
+    reach_current();  // D1: car 2 swapped in
+    EXPECT_EQ(active("Cars/Car2"), !on_foot);
+    EXPECT_FALSE(active("Cars/Car0"));
+    for (const char* e : {"Jason", "Dog", "Clown"})
+      EXPECT_EQ(comp<AI>(std::string("Enemies/") + e)->target.get(), body) << e;
+    reach_current();  // D2: the switch
+    EXPECT_EQ(change->SelectedPlayer, on_foot ? PlayerChange::kDriving : PlayerChange::kOnFoot);
+    EXPECT_EQ(active("Cars/Car2"), on_foot);
+    EXPECT_EQ(active("Soldier"), !on_foot);
+    EXPECT_EQ(world->error_count(), 0u);
   }
 }
 

@@ -225,6 +225,9 @@ TEST_F(Chain, StartObjectsFollowTheirTimeline) {
   const Case cases[] = {
       {"second group cut to half the stay", R"("isStartDelay": true, "StartDelayTime": 4, "ChangeBetweenObjectsTime": 5, )" + groups,
        {{0.1, true, false}, {1.9, true, false}, {2.1, false, true}, {3.9, false, true}, {4.1, false, false}}},
+      {"second group cut to half the stay when its time equals the stay",
+       R"("isStartDelay": true, "StartDelayTime": 4, "ChangeBetweenObjectsTime": 4, )" + groups,
+       {{0.1, true, false}, {1.9, true, false}, {2.1, false, true}, {3.9, false, true}, {4.1, false, false}}},
       {"second group at its own time", R"("isStartDelay": true, "StartDelayTime": 4, "ChangeBetweenObjectsTime": 3, )" + groups,
        {{0.1, true, false}, {2.9, true, false}, {3.1, false, true}, {4.1, false, false}}},
       {"no start delay", R"("isStartDelay": false, "StartDelayTime": 4, "ChangeBetweenObjectsTime": 1, )" + groups,

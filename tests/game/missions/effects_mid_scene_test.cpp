@@ -107,6 +107,23 @@ TEST_F(MidScene, ACutShotNeverSwitchesCamerasAgain) {
   EXPECT_EQ(world->error_count(), 0u);
 }
 
+// Hidden before its camera time and shown again, a shot counts its camera time afresh: the switch
+// pending from the first showing would cut the second one short.
+TEST_F(MidScene, AShotShownAgainSwitchesCamerasOnlyAfterItsOwnCameraTime) {
+  obj("MidScene")->set_active(true);
+  run(0.5);
+  obj("MidScene/Shot0")->set_active(false);
+  run(0.5);
+  obj("MidScene/Shot0")->set_active(true);
+  run(0.8);  // 1.8 s after the first showing, 0.8 s after the second
+  EXPECT_TRUE(shown("MidScene/Shot0/Cam1"));
+  EXPECT_FALSE(shown("MidScene/Shot0/Cam2"));
+  run(0.8);  // 1.6 s after the second showing: past its 1.5 s
+  EXPECT_FALSE(shown("MidScene/Shot0/Cam1"));
+  EXPECT_TRUE(shown("MidScene/Shot0/Cam2"));
+  EXPECT_EQ(world->error_count(), 0u);
+}
+
 // ---- the typewriter on its own
 
 class TypeWriter : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/missions/timer_to_stay.h"
 #include "tests/game/core/flow_fixture.h"
+#include "tests/support/checked_text.h"
 
 namespace nr::game::test {
 namespace {
@@ -124,14 +125,14 @@ TEST_F(Countdown, ExtraTimeRestartsAtFortySecondsAndRatesAgain) {
 
 TEST(CountdownData, TheCheckerAsksForThreeMedalWidgetsInEachGroup) {
   World world;
-  auto& t = world.create_object("T").add_component<Timer>();
-  GameObject& m = world.create_object("M");
-  t.Medals = {Ref<GameObject>(m), Ref<GameObject>(m)};
-  t.DialogueMedals = {Ref<GameObject>(m), Ref<GameObject>(m), Ref<GameObject>(m)};
-  std::vector<std::string> problems;
-  t.check_data(problems);
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("Medals: needs 3"), std::string::npos) << problems[0];
+  const auto problems = nr::test::check_scene_text(world, R"({"objects": [
+    {"name": "M"},
+    {"name": "T", "components": [{"type": "Timer", "fields": {
+      "Medals": ["M", "M"], "DialogueMedals": ["M", null, "M"]}}]}]})",
+                                                   "countdown.json");
+  EXPECT_TRUE(nr::test::has_line_ending(problems, "T (Timer) Medals: needs at least 3 entries, has 2"))
+      << nr::test::joined(problems);
+  EXPECT_TRUE(nr::test::has_line_ending(problems, "T (Timer) DialogueMedals[1]: not set")) << nr::test::joined(problems);
 }
 
 TEST(SecondsCounter, CountsWholeSecondsOfGameTimeAlsoWhileItsObjectIsHidden) {

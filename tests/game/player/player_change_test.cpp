@@ -87,7 +87,9 @@ TEST_F(Switching, ToFootAndBackAtTheSameSpotWithTheCarInUse) {
 
   auto* rb = comp<Rigidbody>("Soldier/Body");
   EXPECT_TRUE(rb->is_kinematic()) << "held for the first second on foot";
-  run(1.05);
+  run(0.9);
+  EXPECT_TRUE(rb->is_kinematic()) << "still held before the second is up";
+  run(0.15);
   EXPECT_FALSE(rb->is_kinematic());
 
   const Vec3 stood = body().position();

@@ -89,6 +89,9 @@ class ConfigServer {
     if (app == "array") return res.set_content(R"([{"is_ads": true}])", json);
     if (app == "wrong_type") return res.set_content(R"({"admob_app_id": 5, "is_ads": "yes"})", json);
     if (app == "empty") return res.set_content("", json);
+    if (app == "deep") return res.set_content(std::string(30000, '[') + std::string(30000, ']'), json);
+    if (app == "overflow") return res.set_content(R"({"id": 1e400, "is_ads": true})", json);
+    if (app == "past_int64") return res.set_content(R"({"id": 9223372036854775808, "is_ads": true})", json);
     if (app == "huge") return res.set_content(std::string(200 * 1024, ' ') + kFull, json);
     if (app == "slow") {
       for (int i = 0; i < 300 && !stop_; ++i) std::this_thread::sleep_for(10ms);
@@ -213,11 +216,27 @@ TEST_F(RemoteConfiguration, FirebaseModeReadsNothingAndStartsWithTheIdsInPlace) 
 
 TEST_F(RemoteConfiguration, AnswersThatCannotBeUsedFallBackToTheDefaults) {
   load_hub();
-  for (const char* app : {"html500", "json500", "text", "array", "wrong_type", "empty", "huge", "slow"}) {
+  // The answer, and what the log says about why the defaults apply.
+  const std::pair<const char*, const char*> cases[] = {
+      {"html500", "status 500"},
+      {"json500", "status 500"},
+      {"text", "not JSON"},
+      {"array", "expected an object"},
+      {"wrong_type", "expected a string"},
+      {"empty", "the configuration document is empty"},
+      {"huge", "larger than"},
+      {"slow", "could not be reached"},
+      {"deep", "nested deeper than 256 levels"},
+      {"overflow", "line 1, column 8: key \"id\": the number 1e400 is out of range"},
+      {"past_int64", "id: line 1: 9223372036854775808 is out of range"},
+  };
+  for (const auto& [app, why] : cases) {
     SCOPED_TRACE(app);
     logs.clear();
     fetch(app);
     expect_defaults();
+    EXPECT_TRUE(logs.contains(why)) << logs.joined();
+    EXPECT_TRUE(logs.contains("the built-in ad identifiers apply")) << logs.joined();
   }
 }
 
