@@ -14,6 +14,9 @@ struct AppOptions {
   int level = -1;
   std::string pilot = "steady";  // with autoplay: "steady", "bold" (a good player) or "person"
   std::string script;
+  std::string record;  // write the run down for a replay, into this file
+  std::string replay;  // play this recorded run again and check its state hashes
+  std::vector<std::string> params;  // NAME=VALUE, read by the script as ${NAME}
   std::string prefs;        // empty: the user's data folder
   std::string data_dir;     // empty: the build's data folder
   std::string scene;        // empty: build number 0

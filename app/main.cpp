@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
   CLI::App cli{"Nightrun: a single-player 3D mission game"};
   cli.add_flag("--headless", o.headless, "run without a window, on the simulated clock");
   cli.add_option("--script", o.script, "run a session script (docs/sessions.md), then exit");
+  cli.add_option("--record", o.record, "write the run down (frames, input, taps, state hashes) into this file");
+  cli.add_option("--replay", o.replay, "play a recorded run again and exit non-zero at the first second that differs");
+  cli.add_option("--param", o.params, "NAME=VALUE: a script parameter, read as ${NAME} (repeatable)");
   cli.add_flag("--check", o.check, "load every scene and template and report every problem");
   cli.add_flag("--autoplay", o.autoplay, "play the game with the built-in pilot");
   cli.add_option("--level", o.level, "with --autoplay: the level to play");
@@ -77,10 +80,28 @@ int main(int argc, char** argv) {
     o.prefs = ":memory:";
     std::cout << "autoplay: on a throw-away store (give --prefs PATH to keep its progress)" << std::endl;
   }
-  nr::app::GameApp app(o);
+  // A script or the pilot loads scenes and sets values of its own, which an input log does not
+  // carry: a recording is of play, in the window or headless.
+  if (!o.record.empty() && (!o.script.empty() || o.autoplay || !o.replay.empty())) {
+    std::cerr << "--record records play; it does not go with --script, --autoplay or --replay\n";
+    return 2;
+  }
+  std::unique_ptr<nr::ReplayPlayer> replay;
+  if (!o.replay.empty()) {
+    std::string why;
+    auto file = nr::ReplayFile::load(o.replay, why);
+    if (!file) {
+      std::cerr << "cannot play the replay: " << why << "\n";
+      return 2;
+    }
+    replay = std::make_unique<nr::ReplayPlayer>(std::move(*file));
+  }
+  nr::app::GameApp app(o, std::move(replay));
+  if (!o.replay.empty()) return app.run_replay();
   if (!o.script.empty()) return app.run_script(o.script);
   if (o.autoplay) return nr::app::run_autoplay(app, o);
   if (!app.start()) return 1;
-  if (o.window) return app.run_window();
-  return app.run_headless(o.seconds > 0 ? o.seconds : 10.0);
+  int rc = o.window ? app.run_window() : app.run_headless(o.seconds > 0 ? o.seconds : 10.0);
+  if (!app.save_recording() && rc == 0) rc = 2;
+  return rc;
 }

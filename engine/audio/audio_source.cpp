@@ -232,6 +232,7 @@ void AudioSource::play() {
   if (pitch_ < 0 && offset == 0) offset = c->length();  // backwards from the end
   main_ = m->play(channel_, VoiceParams{c, offset, loop_, 1.0f, 0});
   refused(main_);
+  if (main_) system_->note_start(*c, false, system_->dsp_time());
   pending_time_ = 0;
   paused_ = false;
   push(*m);
@@ -260,6 +261,7 @@ void AudioSource::play_scheduled(double dsp_time) {
   if (pitch_ < 0 && offset == 0) offset = c->length();
   main_ = m->play(channel_, VoiceParams{c, offset, loop_, 1.0f, uint64_t(std::llround(at))});
   refused(main_);
+  if (main_) system_->note_start(*c, false, std::max(dsp_time, system_->dsp_time()));
   pending_time_ = 0;
   paused_ = false;
   push(*m);
@@ -310,6 +312,7 @@ void AudioSource::play_one_shot(const ClipRef& clip, float volume_scale) {
   }
   VoiceId v = system_->lock_mixer()->play(channel_, VoiceParams{c, 0, false, volume_scale, 0});
   refused(v);
+  if (v) system_->note_start(*c, true, system_->dsp_time());
 }
 
 bool AudioSource::is_playing() const {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio_device.h"
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 
@@ -100,6 +102,48 @@ void AudioSystem::update_spatial() {
 void AudioSystem::after_update(World& world) {
   update_spatial();
   device_->frame(world.time());
+}
+
+
+void AudioSystem::note_start(const AudioClip& clip, bool one_shot, double dsp_time) {
+  starts_[start_count_ % kRecentStarts] = Start{&clip, dsp_time, one_shot};
+  ++start_count_;
+}
+
+const AudioSystem::Start* AudioSystem::start(uint64_t n) const {
+  if (n >= start_count_ || start_count_ - n > kRecentStarts) return nullptr;
+  return &starts_[n % kRecentStarts];
+}
+
+JsonValue AudioSystem::dump_state() const {
+  JsonValue s = JsonValue::object();
+  s.set("dsp_time", dsp_time());
+  s.set("volume", double(listener_volume_));
+  s.set("paused", listener_paused_);
+  JsonValue playing = JsonValue::array();
+  for (const AudioSource* src : sources_) {
+    if (!src->is_playing()) continue;
+    JsonValue p = JsonValue::object();
+    p.set("source", src->object().path());
+    const AudioClip* c = src->resolved_clip();
+    p.set("clip", c ? JsonValue(c->name()) : JsonValue());
+    p.set("time", src->time());
+    playing.push_back(std::move(p));
+  }
+  s.set("playing", std::move(playing));
+  // The latest starts, oldest first: enough to see a volley or a jingle.
+  JsonValue starts = JsonValue::array();
+  const uint64_t first = start_count_ > 32 ? start_count_ - 32 : 0;
+  for (uint64_t n = first; n < start_count_; ++n) {
+    const Start& st = starts_[n % kRecentStarts];
+    JsonValue e = JsonValue::object();
+    e.set("clip", st.clip->name());
+    e.set("at", st.dsp_time);
+    e.set("one_shot", st.one_shot);
+    starts.push_back(std::move(e));
+  }
+  s.set("starts", std::move(starts));
+  return s;
 }
 
 }  // namespace nr

@@ -27,6 +27,7 @@
 //   only way to the mixer and takes the device's lock (see audio_device.h).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,20 @@ class AudioSystem final : public Service {
   bool listener_paused() const { return listener_paused_; }
   void set_listener_paused(bool paused);
 
+  // Every clip that started sounding, numbered from the first: the play-tests' ear. The newest
+  // kRecentStarts are kept (a fixed ring: recording costs no allocation).
+  struct Start {
+    const AudioClip* clip = nullptr;  // the library keeps its clips for the process
+    double dsp_time = 0;
+    bool one_shot = false;
+  };
+  static constexpr size_t kRecentStarts = 256;
+  uint64_t start_count() const { return start_count_; }
+  // Start number `n`, or null once it has left the ring (or before it happened).
+  const Start* start(uint64_t n) const;
+  // Sources playing, their clip and place in it, and the latest starts.
+  JsonValue dump_state() const override;
+
   AudioLibrary& library() { return library_; }
   AudioDevice& device() { return *device_; }
   template <class D>
@@ -104,6 +119,7 @@ class AudioSystem final : public Service {
   void add_listener(AudioListener& l);
   void remove_listener(AudioListener& l);
   void update_spatial();
+  void note_start(const AudioClip& clip, bool one_shot, double dsp_time);
 
   std::unique_ptr<AudioDevice> device_;
   Mixer mixer_;
@@ -112,6 +128,8 @@ class AudioSystem final : public Service {
   bool listener_paused_ = false;
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
+  std::array<Start, kRecentStarts> starts_{};
+  uint64_t start_count_ = 0;
 };
 
 }  // namespace nr

@@ -127,6 +127,18 @@ Component* GameObject::get_component(const TypeInfo& type) const {
   return nullptr;
 }
 
+bool GameObject::components_started() {
+  bool all = true;
+  walk(
+      [&](GameObject& o) {
+        for (auto& c : o.components_)
+          if (c->is_active_and_enabled() && !c->started_) all = false;
+        return all;
+      },
+      false);
+  return all;
+}
+
 std::string GameObject::path() const {
   std::string seg = name_;
   // Same-named earlier siblings make the index part of the path.

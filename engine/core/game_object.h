@@ -84,6 +84,10 @@ class GameObject {
   // "Root/Child/Grandchild"; siblings of the same name are told apart as "Child[1]".
   std::string path() const;
 
+  // True once every enabled component of this active object and its active descendants has
+  // had its first frame (start); a just-activated panel has not.
+  bool components_started();
+
   // Visits this object and all descendants depth-first; `f` returns false to skip a subtree.
   template <class F>
   void walk(F&& f, bool include_inactive = true);

@@ -6,6 +6,12 @@
 #include <algorithm>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "engine/device/page_queries.h"
+#endif
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/device/picture_files.h"
@@ -14,6 +20,7 @@
 #include "engine/device/sdl_audio_device.h"
 #include "engine/device/text_atlas.h"
 #include "engine/device/ui_renderer.h"
+#include "engine/inspect/inspector_panel.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/quality_settings.h"
@@ -222,8 +229,14 @@ bool DeviceRunner::frame() {
   AudioSystem* audio = AudioSystem::of(world_);
   SdlAudioDevice* sound = audio ? audio->device_as<SdlAudioDevice>() : nullptr;
 
+#ifdef __EMSCRIPTEN__
+  // The browser's own loop waits between frames; a wait here would stall the page.
+  events_->poll(0);
+#else
   events_->poll(events_->suspended() ? 100 : 0);
+#endif
   if (events_->take_fps_toggle()) show_fps_ = !show_fps_;
+  if (events_->take_inspector_toggle()) InspectorPanel::toggle(world_);
   if (events_->quit_requested()) return false;
   if (events_->suspended()) {
     // In the background, as a phone: no frames, no sound, the audio clock held.
@@ -232,7 +245,7 @@ bool DeviceRunner::frame() {
     return true;
   }
   if (events_->take_resumed() || audio_held_) {
-    if (auto* real = dynamic_cast<RealClock*>(&world_.clock())) real->reset();
+    world_.clock().reset();
     if (sound) sound->set_paused(false);
     audio_held_ = false;
     next_frame_ = std::chrono::steady_clock::now();
@@ -270,6 +283,19 @@ int DeviceRunner::run(const std::function<bool()>& before_each_frame) {
     log::error("cannot open the window: {}", error);
     return 1;
   }
+#ifdef __EMSCRIPTEN__
+  // Each frame runs from the browser's animation frame, which also paces it; the call never
+  // returns, and the world and this runner stay alive for the page's life.
+  options_.max_fps = 0;
+  page_queries::attach(&world_);
+  static std::function<bool()> page_frame;
+  page_frame = [this, before_each_frame] { return (!before_each_frame || before_each_frame()) && frame(); };
+  emscripten_set_main_loop(
+      [] {
+        if (!page_frame()) emscripten_cancel_main_loop();
+      },
+      0, true);
+#endif
   while ((!before_each_frame || before_each_frame()) && frame()) {
   }
   if (!options_.screenshot.empty() && !shot_written_) {

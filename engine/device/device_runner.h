@@ -17,7 +17,8 @@
 //   quality level's fog distance, no
 //   shadows), then the widgets of the UI system laid out for the
 //   window's size (each canvas scales its reference resolution to it), then the
-//   frames-per-second readout when it is on (F3 toggles it; screenshots never show it).
+//   frames-per-second readout when it is on (F3 toggles it; screenshots never show it). F1
+//   opens and closes the live inspector (engine/inspect) over the game.
 // - Input: see event_pump.h. Escape taps the level's pause button only while it is on screen
 //   and takes taps, and its resume button while that is; set_pause_button() and
 //   set_resume_button() tell the runner where they are.

@@ -87,22 +87,14 @@ EventPump::PauseButtonSource EventPump::button_saying(World& world, std::string 
   };
 }
 
-bool EventPump::press_pause() {
-  if (tap_if_reachable(pause_button_ ? pause_button_() : nullptr)) return true;
-  return tap_if_reachable(resume_button_ ? resume_button_() : nullptr);
-}
+bool EventPump::press_pause() { return back_key(*ui_, pause_button_, resume_button_); }
 
-bool EventPump::tap_if_reachable(Button* b) {
-  if (!b || !b->can_react() || !b->object().active_in_hierarchy()) return false;
+bool EventPump::back_key(UiSystem& ui, const PauseButtonSource& pause, const PauseButtonSource& resume) {
   // On screen and taking a tap at its centre: not covered by a briefing, a result panel or an
   // offer, and interactable.
-  const Rect r = ui_->screen_rect_of(b->object());
-  const Vec2 screen = ui_->screen_size();
-  const Vec2 centre{(r.x_min + r.x_max) * 0.5f, (r.y_min + r.y_max) * 0.5f};
-  if (!(centre.x >= 0 && centre.y >= 0 && centre.x < screen.x && centre.y < screen.y)) return false;
-  const UiSystem::Hit h = ui_->hit_test(centre);
-  if (h.widget != b || !h.accepted) return false;
-  return ui_->press(*b);
+  for (const PauseButtonSource* source : {&pause, &resume})
+    if (Button* b = *source ? (*source)() : nullptr; b && ui.tap(*b)) return true;
+  return false;
 }
 
 void EventPump::pointer_down(Vec2 p) {
@@ -141,6 +133,10 @@ void EventPump::key(const void* ev, bool down) {
   }
   if (sym == SDLK_F3) {
     if (down) fps_toggle_ = true;
+    return;
+  }
+  if (sym == SDLK_F1) {
+    if (down) inspector_toggle_ = true;
     return;
   }
   if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {

@@ -57,12 +57,16 @@ class EventPump {
   // What Escape does: a tap on the pause button when it is on screen and takes taps, else one on
   // the resume button when that is. True when one was pressed.
   bool press_pause();
+  // The back key's tap (Escape, a phone's back): the pause button when a player could tap it,
+  // else the resume button; false when neither takes it. Session scripts go the same way.
+  static bool back_key(UiSystem& ui, const PauseButtonSource& pause, const PauseButtonSource& resume);
 
   bool quit_requested() const { return quit_; }
   bool suspended() const { return suspended_; }
   // Set when focus returns; the runner clears it once it has reset its clock.
   bool take_resumed() { bool r = resumed_; resumed_ = false; return r; }
   bool take_fps_toggle() { bool r = fps_toggle_; fps_toggle_ = false; return r; }
+  bool take_inspector_toggle() { bool r = inspector_toggle_; inspector_toggle_ = false; return r; }
   void set_suspended(bool on);
 
  private:
@@ -72,7 +76,6 @@ class EventPump {
   void pointer_up(Vec2 p);
   void screen_resized();
   // Taps `b` when it is on screen and a tap at its centre reaches it.
-  bool tap_if_reachable(Button* b);
   void open_accelerometer();
 
   World& world_;
@@ -88,6 +91,7 @@ class EventPump {
   bool suspended_ = false;
   bool resumed_ = false;
   bool fps_toggle_ = false;
+  bool inspector_toggle_ = false;
   bool pads_up_ = false;
   bool mouse_finger_ = false;      // the left button is held and fed as a finger
   bool sensors_up_ = false;

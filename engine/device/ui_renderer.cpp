@@ -38,8 +38,13 @@ precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
+uniform int u_coverage;  // 1: a one-channel coverage texture, drawn as white with that alpha
 out vec4 o_color;
-void main() { o_color = texture(u_texture, v_uv) * v_color; }
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  if (u_coverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+  o_color = t * v_color;
+}
 )";
 
 }  // namespace
@@ -50,6 +55,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const GlApi& gl, const TextAtlas*
   if (!r->program_.valid()) return nullptr;
   r->u_screen_ = r->program_.uniform("u_screen");
   r->u_texture_ = r->program_.uniform("u_texture");
+  r->u_coverage_ = r->program_.uniform("u_coverage");
 
   r->vao_ = GlResource::make(gl, GlResource::Kind::vertex_array);
   r->vertices_ = GlResource::make(gl, GlResource::Kind::buffer);
@@ -109,12 +115,9 @@ GlResource UiRenderer::make_texture(int w, int h, bool coverage, const void* pix
   gl.BindTexture(GL_TEXTURE_2D, t.id());
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (coverage) {
+    // White glyphs whose alpha is the coverage, so text tints like every other widget; the
+    // shader reads them so (WebGL 2 has no texture swizzle).
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-    // White glyphs whose alpha is the coverage, so text tints like every other widget.
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   } else {
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   }
@@ -177,6 +180,7 @@ void UiRenderer::draw(const UiGeometry& geometry, int width, int height) {
   gl.BufferSubData(GL_ARRAY_BUFFER, 0, gl::Sizeiptr(bytes), verts.data());
   for (const UiBatch& b : geometry.batches()) {
     gl.BindTexture(GL_TEXTURE_2D, texture_at(b.texture).id());
+    gl.Uniform1i(u_coverage_, b.texture == UiGeometry::kText ? 1 : 0);
     gl.DrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
     ++draw_calls_;
   }

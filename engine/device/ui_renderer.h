@@ -45,7 +45,7 @@ class UiRenderer {
 
   const GlApi& gl_;
   ShaderProgram program_;
-  int u_screen_ = -1, u_texture_ = -1;
+  int u_screen_ = -1, u_texture_ = -1, u_coverage_ = -1;
   GlResource vao_, vertices_;
   size_t capacity_ = 0;
   GlResource textures_[UiGeometry::kTextureCount];

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -14,9 +13,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/http/request_checks.h"
+#include "engine/http/result_queue.h"
 #include "engine/log/log.h"
 
 namespace nr {
+
+using http::header_acceptable;
+using http::without_query;
 
 namespace {
 
@@ -68,19 +72,6 @@ std::string host_of(const std::string& url) {
   return out;
 }
 
-// A header name is a token; a value may not hold a line break or a NUL, which would let data
-// from elsewhere add header lines of its own.
-bool header_acceptable(const std::string& name, const std::string& value) {
-  if (name.empty()) return false;
-  for (unsigned char c : name) {
-    if (c <= ' ' || c >= 0x7F || c == ':' || c == ';') return false;
-  }
-  for (unsigned char c : value) {
-    if (c == '\r' || c == '\n' || c == '\0') return false;
-  }
-  return true;
-}
-
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
@@ -88,9 +79,6 @@ std::string_view trim(std::string_view s) {
   }
   return s;
 }
-
-// The address without its query and fragment, for log lines.
-std::string_view without_query(std::string_view url) { return url.substr(0, url.find_first_of("?#")); }
 
 }  // namespace
 
@@ -108,20 +96,18 @@ struct HttpClient::Impl {
     char error[CURL_ERROR_SIZE] = {};
   };
 
-  // A result waiting for its callback; cancel() marks it instead of removing it, so a poll in
-  // progress keeps its place in the queue.
-  struct Ready {
-    uint64_t id = 0;
-    Done done;
-    HttpResult result;
-    bool cancelled = false;
-  };
 
   MultiPtr multi;
   std::unordered_map<uint64_t, std::unique_ptr<Transfer>> running;
-  std::deque<Ready> ready;
+  http::ResultQueue ready;
   uint64_t next_id = 1;
-  bool polling = false;
+  uint64_t polls = 0;
+  bool recording = false;
+  std::vector<Answer> recorded;
+  bool playing = false;
+  std::vector<Answer> script;  // the answers to give, in the order they came
+  size_t next_answer = 0;
+  std::unordered_map<uint64_t, Done> awaiting;  // playing: requests not answered yet
 
   ~Impl() {
     for (auto& [id, t] : running) curl_multi_remove_handle(multi.get(), t->easy.get());
@@ -189,11 +175,7 @@ struct HttpClient::Impl {
   }
 
   void reject(uint64_t id, Done done, CURLcode code, std::string message) {
-    HttpResult r;
-    r.kind = HttpResultKind::network_error;
-    r.curl_code = static_cast<int>(code);
-    r.error = std::move(message);
-    ready.push_back(Ready{id, std::move(done), std::move(r), false});
+    ready.reject(id, std::move(done), static_cast<int>(code), std::move(message));
   }
 
   // Sets every option of a transfer; false when curl refuses one (out of memory, mostly).
@@ -254,6 +236,10 @@ HttpClient::~HttpClient() = default;
 uint64_t HttpClient::get(HttpRequest request, Done done) {
   Impl& m = *impl_;
   const uint64_t id = m.next_id++;
+  if (m.playing) {
+    m.awaiting[id] = std::move(done);
+    return id;
+  }
 
   for (const auto& [name, value] : request.headers) {
     if (!header_acceptable(name, value)) {
@@ -293,14 +279,13 @@ uint64_t HttpClient::get(HttpRequest request, Done done) {
 
 void HttpClient::cancel(uint64_t id) {
   Impl& m = *impl_;
+  m.awaiting.erase(id);
   if (auto it = m.running.find(id); it != m.running.end()) {
     m.remove_running(*it->second);
     m.running.erase(it);
     return;
   }
-  for (auto& r : m.ready) {
-    if (r.id == id) r.cancelled = true;
-  }
+  m.ready.cancel(id);
 }
 
 void HttpClient::abort_all() {
@@ -316,19 +301,28 @@ void HttpClient::abort_all() {
     HttpResult r;
     r.kind = HttpResultKind::cancelled;
     r.error = "cancelled";
-    m.ready.push_back(Impl::Ready{id, std::move(t.done), std::move(r), false});
+    m.ready.push(id, std::move(t.done), std::move(r));
     m.running.erase(it);
   }
 }
 
 void HttpClient::poll() {
   Impl& m = *impl_;
-  if (m.polling) return;  // a callback polling again would deliver results out of order
-  m.polling = true;
-  struct Unset {
-    bool& flag;
-    ~Unset() { flag = false; }
-  } unset{m.polling};
+  const http::ResultQueue::Poll guard(m.ready);
+  if (!guard.entered()) return;
+  ++m.polls;
+
+  if (m.playing) {
+    for (; m.next_answer < m.script.size() && m.script[m.next_answer].poll <= m.polls; ++m.next_answer) {
+      const Answer& a = m.script[m.next_answer];
+      auto it = m.awaiting.find(a.request);
+      if (it == m.awaiting.end()) continue;
+      Done done = std::move(it->second);
+      m.awaiting.erase(it);
+      if (done) done(a.result);
+    }
+    return;
+  }
 
   if (!m.running.empty()) {
     int still_running = 0;
@@ -343,24 +337,35 @@ void HttpClient::poll() {
       auto* t = reinterpret_cast<Impl::Transfer*>(priv);
       curl_multi_remove_handle(m.multi.get(), easy);
       m.finish(*t, code);
-      m.ready.push_back(Impl::Ready{t->id, std::move(t->done), std::move(t->result), false});
+      m.ready.push(t->id, std::move(t->done), std::move(t->result));
       m.running.erase(t->id);
     }
   }
 
-  // Only results present now; those queued by the callbacks below wait for the next poll.
-  for (size_t n = m.ready.size(); n > 0 && !m.ready.empty(); --n) {
-    Impl::Ready r = std::move(m.ready.front());
-    m.ready.pop_front();
-    if (!r.cancelled && r.done) r.done(r.result);
-  }
+  // Only results present now; those queued by the callbacks wait for the next poll.
+  if (m.recording)
+    m.ready.deliver([&m](uint64_t id, const HttpResult& r) { m.recorded.push_back(Answer{id, m.polls, r}); });
+  else
+    m.ready.deliver();
+}
+
+void HttpClient::start_recording_answers() {
+  impl_->recording = true;
+  impl_->recorded.clear();
+}
+
+const std::vector<HttpClient::Answer>& HttpClient::recorded_answers() const { return impl_->recorded; }
+
+void HttpClient::play_answers(std::vector<Answer> answers) {
+  Impl& m = *impl_;
+  m.playing = true;
+  m.script = std::move(answers);
+  m.next_answer = 0;
 }
 
 size_t HttpClient::pending() const {
   const Impl& m = *impl_;
-  size_t waiting = 0;
-  for (const auto& r : m.ready) waiting += r.cancelled ? 0 : 1;
-  return m.running.size() + waiting;
+  return m.running.size() + m.ready.waiting() + m.awaiting.size();
 }
 
 }  // namespace nr

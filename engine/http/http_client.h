@@ -51,6 +51,20 @@ class HttpClient : public Service {
   // Requests started and not yet reported (transfers running or results waiting for poll).
   size_t pending() const;
 
+  // Record and replay. A recording keeps every result delivered, with the request it answers
+  // (requests count from 1 in the order of get()) and the poll that delivered it (polls count
+  // from 1). Playing answers every request from such a list instead of the network, at the same
+  // poll, so a replayed run hears back on the same frame; a request the list does not answer
+  // never hears back.
+  struct Answer {
+    uint64_t request = 0;
+    uint64_t poll = 0;
+    HttpResult result;
+  };
+  void start_recording_answers();
+  const std::vector<Answer>& recorded_answers() const;
+  void play_answers(std::vector<Answer> answers);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

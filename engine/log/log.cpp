@@ -13,6 +13,7 @@ struct State {
   std::FILE* file = nullptr;
   std::vector<LogCapture*> captures;
   std::vector<Line> recent;
+  uint64_t recent_total = 0;
 };
 State& state() {
   static State s;
@@ -36,6 +37,7 @@ void write(Level level, std::string_view text) {
   if (level < s.min_level) return;
   if (s.recent.size() >= kRecentMax) s.recent.erase(s.recent.begin(), s.recent.begin() + kRecentMax / 2);
   s.recent.push_back({level, std::string(text)});
+  ++s.recent_total;
   if (s.to_stderr) std::fprintf(stderr, "%s%.*s\n", prefix(level), int(text.size()), text.data());
   if (s.file) {
     std::fprintf(s.file, "%s%.*s\n", prefix(level), int(text.size()), text.data());
@@ -52,6 +54,7 @@ void set_file(const std::string& path) {
 void set_min_level(Level level) { state().min_level = level; }
 void set_stderr(bool enabled) { state().to_stderr = enabled; }
 const std::vector<Line>& recent() { return state().recent; }
+uint64_t recent_total() { return state().recent_total; }
 void clear_recent() { state().recent.clear(); }
 
 LogCapture::LogCapture() { state().captures.push_back(this); }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ void set_min_level(Level level);           // lines below it are dropped (stderr
 void set_stderr(bool enabled);             // tests and --quiet turn stderr off
 // Every line written since start-up, up to a bounded count (the session dump reads these).
 const std::vector<Line>& recent();
+// How many lines have gone into recent() since start-up, those it has let go included: line
+// number n (from 0) is recent()[n - (recent_total() - recent().size())] while it is kept.
+uint64_t recent_total();
 void clear_recent();
 
 template <class... A>

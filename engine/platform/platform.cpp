@@ -77,6 +77,11 @@ bool Platform::open_link(std::string_view url) {
 }
 
 bool Platform::spawn_opener(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  // A page starts no programs: the window's hook hands links to the browser.
+  log::warn("platform: no link opener in the browser for '{}'", url.substr(0, 200));
+  return false;
+#endif
   // The link is one argument of its own: nothing in it is read by a shell.
   std::string program = settings_.link_opener;
   std::string link = url;

@@ -3,6 +3,10 @@
 // Sections: layout and damage checks · opening and setting aside · reads and writes · commits.
 #include "engine/prefs/preferences.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/prefs/web_storage.h"
+#endif
+
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -602,6 +606,9 @@ bool Preferences::commit() {
   dirty_.clear();
   deleted_.clear();
   wipe_ = false;
+#ifdef __EMSCRIPTEN__
+  web_storage::committed();
+#endif
   if (failing_) {
     log::info("preferences: saved to {} again", path_);
     failing_ = false;

@@ -12,6 +12,8 @@ class Random {
   explicit Random(uint64_t seed = 1) { reseed(seed); }
   void reseed(uint64_t seed);
   uint64_t seed() const { return seed_; }
+  // Where the sequence stands (a replay's state hash reads it).
+  uint64_t position() const { return state_; }
 
   uint32_t next_u32();
   float value();                  // 0..1, both ends included

@@ -6,14 +6,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/prefs/preferences.h"
 #include "engine/random/random.h"
 #include "engine/reflect/type_info.h"
+#include "engine/scene/live_load_context.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/session/session_globals.h"
+#include "engine/session/session_values.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
@@ -23,7 +28,7 @@ namespace nr {
 namespace {
 
 // Splits a line into words; "double quotes" keep spaces, \" and \\ escape, # starts a comment.
-bool tokenize(std::string_view line, std::vector<std::string>& out, std::string& error) {
+bool tokenize(std::string_view line, std::vector<std::string>& out, std::vector<bool>& quoted, std::string& error) {
   size_t i = 0;
   while (i < line.size()) {
     char c = line[i];
@@ -33,6 +38,7 @@ bool tokenize(std::string_view line, std::vector<std::string>& out, std::string&
     }
     if (c == '#') break;
     std::string word;
+    quoted.push_back(c == '"');
     if (c == '"') {
       ++i;
       bool closed = false;
@@ -59,44 +65,37 @@ bool tokenize(std::string_view line, std::vector<std::string>& out, std::string&
   return true;
 }
 
-bool parse_number(const std::string& s, double& v) {
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == 0 && std::isfinite(v);
-}
+using session::as_value;
+using session::parse_float;
+using session::parse_number;
 
-// A number that a 32-bit float holds (1e39 would become infinity).
-bool parse_float(const std::string& s, double& v) { return parse_number(s, v) && std::fabs(v) <= double(FLT_MAX); }
-
-// A word as a JSON value: numbers, true/false/null, JSON arrays and objects, else a string.
-JsonValue as_json(const std::string& word) {
-  if (word == "true") return true;
-  if (word == "false") return false;
-  if (word == "null") return nullptr;
-  if (!word.empty() && (word[0] == '[' || word[0] == '{' || word[0] == '-' || std::isdigit((unsigned char)word[0]))) {
-    if (auto j = JsonValue::parse(word)) return *j;
-  }
-  return JsonValue(word);
-}
-
-class WorldPaths : public LoadContext {
- public:
-  WorldPaths(World& w, std::string& err) : world_(w), err_(err) {}
-  void error(const std::string& what) override { err_ = what; }
-  void defer_ref(const std::string& path, std::function<std::string(GameObject&)> bind) override {
-    GameObject* o = world_.find_path(path, true);
-    if (!o) {
-      err_ = "no object at \"" + path + "\"";
-      return;
+// `${NAME}` read from the parameters; an unknown name is an error of the script.
+bool substitute(std::string_view line, const std::map<std::string, std::string, std::less<>>& params,
+                std::string& out, std::string& error) {
+  out.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    size_t open = line.find("${", i);
+    if (open == std::string_view::npos) break;
+    size_t close = line.find('}', open + 2);
+    if (close == std::string_view::npos) {
+      error = "unclosed ${";
+      return false;
     }
-    std::string p = bind(*o);
-    if (!p.empty()) err_ = "\"" + path + "\" " + p;
+    out.append(line.substr(i, open - i));
+    std::string_view name = line.substr(open + 2, close - open - 2);
+    auto it = params.find(name);
+    if (it == params.end()) {
+      error = "no parameter \"" + std::string(name) + "\" (give it with --param " + std::string(name) + "=VALUE)";
+      return false;
+    }
+    out += it->second;
+    i = close + 1;
   }
+  out.append(line.substr(i));
+  return true;
+}
 
- private:
-  World& world_;
-  std::string& err_;
-};
 
 }  // namespace
 
@@ -129,6 +128,10 @@ bool SessionRunner::read_script(const std::string& path, std::string& text, std:
   return true;
 }
 
+JsonValue SessionStep::value(size_t arg) const { return as_value(args[arg], arg < quoted.size() && quoted[arg]); }
+
+void SessionRunner::set_param(std::string name, std::string value) { params_[std::move(name)] = std::move(value); }
+
 void SessionRunner::add_command(std::string name, int min_args, int max_args, std::string usage, Run run) {
   commands_[std::move(name)] = Command{min_args, max_args, std::move(usage), std::move(run)};
 }
@@ -144,13 +147,14 @@ std::optional<std::vector<SessionStep>> SessionRunner::parse(std::string_view te
     pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     ++line_no;
     std::vector<std::string> words;
-    std::string err;
-    if (!tokenize(line, words, err)) {
+    std::vector<bool> quoted;
+    std::string err, expanded;
+    if (!substitute(line, params_, expanded, err) || !tokenize(expanded, words, quoted, err)) {
       errors.push_back("line " + std::to_string(line_no) + ": " + err);
       continue;
     }
     if (words.empty()) continue;
-    SessionStep step{line_no, words[0], {words.begin() + 1, words.end()}};
+    SessionStep step{line_no, words[0], {words.begin() + 1, words.end()}, {quoted.begin() + 1, quoted.end()}};
     auto it = commands_.find(step.command);
     if (it == commands_.end()) {
       errors.push_back("line " + std::to_string(line_no) + ": unknown command \"" + step.command + "\"");
@@ -174,7 +178,9 @@ void SessionRunner::fail(const SessionStep& step, const std::string& why) {
 }
 
 bool SessionRunner::run(const std::vector<SessionStep>& steps) {
-  log_start_ = log::recent().size();
+  log_start_ = log::recent_total();
+  if (auto* audio = AudioSystem::of(world_)) sound_start_ = audio->start_count();
+  errors_start_ = world_.error_count();
   size_t before = failures_.size();
   for (const SessionStep& s : steps) {
     if (world_.quit_requested()) break;
@@ -216,6 +222,19 @@ JsonValue SessionRunner::state() const {
         },
         false);
   s.set("active", std::move(active));
+  JsonValue positions = JsonValue::object();
+  for (size_t i = 0; i < world_.root_count(); ++i)
+    world_.root(i)->walk(
+        [&](GameObject& o) {
+          if (!o.active_in_hierarchy()) return false;
+          const Vec3 p = o.transform().position();
+          JsonValue xyz = JsonValue::array();
+          for (float c : {p.x, p.y, p.z}) xyz.push_back(double(c));
+          positions.add(o.path(), std::move(xyz));
+          return true;
+        },
+        false);
+  s.set("positions", std::move(positions));
   s.set("globals", SessionGlobals::dump());
   JsonValue services = JsonValue::object();
   if (auto* p = world_.service<Preferences>()) services.set("prefs", p->dump());
@@ -224,11 +243,23 @@ JsonValue SessionRunner::state() const {
     if (!v.is_null()) services.set(svc->service_name(), std::move(v));
   }
   s.set("services", std::move(services));
-  JsonValue lines = JsonValue::array();
+  JsonValue lines = JsonValue::array(), before = JsonValue::array();
+  for (const std::string* line : log_since_start()) lines.push_back(*line);
+  // What the start-up logged (a damaged store set aside, say) is there to be read too.
   const auto& rec = log::recent();
-  for (size_t i = std::min(log_start_, rec.size()); i < rec.size(); ++i) lines.push_back(rec[i].text);
+  const uint64_t first = log::recent_total() - rec.size();
+  for (uint64_t n = first; n < log_start_ && n - first < rec.size(); ++n) before.push_back(rec[size_t(n - first)].text);
   s.set("log", std::move(lines));
+  s.set("startup_log", std::move(before));
   return s;
+}
+
+std::vector<const std::string*> SessionRunner::log_since_start() const {
+  std::vector<const std::string*> out;
+  const auto& rec = log::recent();
+  const uint64_t first = log::recent_total() - rec.size();
+  for (uint64_t n = std::max(first, log_start_); n - first < rec.size(); ++n) out.push_back(&rec[size_t(n - first)].text);
+  return out;
 }
 
 void SessionRunner::add_builtins() {
@@ -269,20 +300,67 @@ void SessionRunner::add_builtins() {
       return r.fail(s, "expected seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)));
     r.world().run_seconds(v);
   });
-  add_command("until", 2, 3, "until SECONDS PATH [inactive]   (wait until the object is active, or inactive)",
-              [](SessionRunner& r, const SessionStep& s) {
+  add_command("until", 2, 5,
+              "until SECONDS PATH [inactive] | until SECONDS field PATH Type.field VALUE | until SECONDS scene NAME | "
+              "until SECONDS log TEXT",
+              [component_at](SessionRunner& r, const SessionStep& s) {
                 double limit;
                 if (!parse_number(s.args[0], limit) || limit < 0 || limit > kMaxWaitSeconds)
                   return r.fail(s, "expected seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)));
-                bool want_active = !(s.args.size() == 3 && s.args[2] == "inactive");
+                const std::string& form = s.args[1];
+                std::function<bool()> holds;
+                std::string awaited;
+                GameObject* started_object = nullptr;
+                if (form == "field" && s.args.size() == 5) {
+                  std::string field;
+                  Component* c = component_at(r, s, s.args[2], s.args[3], field);
+                  if (!c) return;
+                  const FieldInfo* f = c->type().find_field(field);
+                  if (!f) return r.fail(s, c->type().name + " has no field " + field);
+                  JsonValue want = s.value(4);
+                  Ref<Component> ref(c);
+                  holds = [ref, f, want] {
+                    Component* live = ref.get();
+                    return live && session::near_equal(f->codec->save(f->in(static_cast<void*>(live))), want,
+                                                       session::kTolerance);
+                  };
+                  awaited = field + " to be " + want.dump();
+                } else if (form == "scene" && s.args.size() == 3) {
+                  holds = [&r, name = s.args[2]] { return r.world().scenes().active_name() == name; };
+                  awaited = "scene \"" + s.args[2] + "\"";
+                } else if (form == "log" && s.args.size() == 3) {
+                  const uint64_t from = log::recent_total();
+                  holds = [from, text = s.args[2]] {
+                    const auto& rec = log::recent();
+                    const uint64_t first = log::recent_total() - rec.size();
+                    for (uint64_t n = std::max(from, first); n - first < rec.size(); ++n)
+                      if (rec[size_t(n - first)].text.find(text) != std::string::npos) return true;
+                    return false;
+                  };
+                  awaited = "a log line with \"" + s.args[2] + "\"";
+                } else if (s.args.size() <= 3 && (s.args.size() == 2 || s.args[2] == "inactive")) {
+                  bool want_active = s.args.size() == 2;
+                  holds = [&r, &started_object, path = s.args[1], want_active] {
+                    GameObject* o = r.world().find_path(path, true);
+                    started_object = want_active ? o : nullptr;
+                    return bool(o && o->active_in_hierarchy()) == want_active;
+                  };
+                  awaited = "\"" + s.args[1] + "\" to become " + (want_active ? "active" : "inactive");
+                } else {
+                  return r.fail(s, "usage: until SECONDS PATH [inactive] | field PATH Type.field VALUE | scene NAME | log TEXT");
+                }
                 double end = r.world().time().unscaled_time + limit;
-                while (r.world().time().unscaled_time < end && !r.world().quit_requested()) {
-                  GameObject* o = r.world().find_path(s.args[1], true);
-                  if (bool(o && o->active_in_hierarchy()) == want_active) return;
+                while (!r.world().quit_requested()) {
+                  if (holds()) {
+                    // An object that has just become active has its components' first frame still
+                    // to come: the script goes on once they have had it.
+                    if (started_object && !started_object->components_started()) r.world().step();
+                    return;
+                  }
+                  if (r.world().time().unscaled_time >= end) break;
                   r.world().step();
                 }
-                r.fail(s, "\"" + s.args[1] + "\" did not become " + (want_active ? "active" : "inactive") +
-                              " within " + s.args[0] + " s");
+                r.fail(s, "waited " + s.args[0] + " s for " + awaited);
               });
   add_command("timescale", 1, 1, "timescale SCALE", [](SessionRunner& r, const SessionStep& s) {
     double v;
@@ -346,15 +424,14 @@ void SessionRunner::add_builtins() {
     if (!c) return;
     const FieldInfo* f = c->type().find_field(field);
     if (!f) return r.fail(s, c->type().name + " has no field " + field);
-    std::string err;
-    WorldPaths ctx(r.world(), err);
-    f->codec->load(f->in(static_cast<void*>(c)), as_json(s.args[2]), ctx);
-    if (!err.empty()) r.fail(s, err);
+    LiveLoadContext ctx(r.world());
+    f->codec->load(f->in(static_cast<void*>(c)), s.value(2), ctx);
+    if (!ctx.problem().empty()) r.fail(s, ctx.problem());
   });
   add_command("global", 2, 2, "global NAME VALUE", [](SessionRunner& r, const SessionStep& s) {
     const SessionGlobals::Entry* e = SessionGlobals::find(s.args[0]);
     if (!e) return r.fail(s, "no process-wide value \"" + s.args[0] + "\"");
-    if (!e->set(as_json(s.args[1]))) r.fail(s, "wrong type of value for " + s.args[0]);
+    if (!e->set(s.value(1))) r.fail(s, "wrong type of value for " + s.args[0]);
   });
   auto prefs = [](SessionRunner& r, const SessionStep& s) -> Preferences* {
     auto* p = r.world().service<Preferences>();
@@ -382,7 +459,8 @@ void SessionRunner::add_builtins() {
   });
   add_command("print", 1, 99, "print TEXT...", [](SessionRunner& r, const SessionStep& s) {
     for (size_t i = 0; i < s.args.size(); ++i) r.out() << (i ? " " : "") << s.args[i];
-    r.out() << "\n";
+    // A run watched live, or cut off, shows every line printed so far.
+    r.out() << std::endl;
   });
   add_command("dump", 0, 1, "dump [FILE]", [](SessionRunner& r, const SessionStep& s) {
     std::string text = r.state().dump(2);
@@ -403,8 +481,9 @@ void SessionRunner::add_builtins() {
                 if (!o) return;
                 auto* b = o->get_component<Button>();
                 if (!b) return r.fail(s, "\"" + s.args[0] + "\" has no Button");
-                if (!UiSystem::of(r.world()).press(*b))
-                  r.fail(s, "\"" + s.args[0] + "\" is not on screen or not interactable");
+                std::string why = UiSystem::of(r.world()).tap_refusal(*b);
+                if (!why.empty()) return r.fail(s, "\"" + s.args[0] + "\" cannot be tapped: " + why);
+                UiSystem::of(r.world()).press(*b);
               });
   add_command("click", 2, 2, "click X Y   (a tap at a screen point)", [](SessionRunner& r, const SessionStep& s) {
     double x, y;
@@ -430,6 +509,8 @@ void SessionRunner::add_builtins() {
                 in->set_control(s.args[0], float(v));
               });
   add_command("key", 2, 2, "key NAME down|up", [](SessionRunner& r, const SessionStep& s) {
+    if (s.args[1] != "down" && s.args[1] != "up") return r.fail(s, "expected down or up");
+    if (r.key_router_ && r.key_router_(s.args[0], s.args[1] == "down")) return;
     auto* in = r.world().service<Input>();
     if (!in) return r.fail(s, "this run has no input");
     if (s.args[1] == "down") in->press_key(s.args[0]);
@@ -438,9 +519,12 @@ void SessionRunner::add_builtins() {
   });
   add_command("quit", 0, 0, "quit", [](SessionRunner& r, const SessionStep&) { r.world().request_quit(); });
 
-  add_command("expect", 1, 4,
+  add_command("expect", 1, 6,
               "expect active|inactive|missing PATH | expect scene NAME | expect field PATH Type.field VALUE | "
-              "expect pref KEY VALUE | expect global NAME VALUE | expect log|no-log TEXT",
+              "expect position PATH X Y Z [TOLERANCE] | expect timescale SCALE | expect pref KEY VALUE | "
+              "expect global NAME VALUE | expect log|no-log TEXT | expect log-count TEXT N | expect log-order FIRST THEN | "
+              "expect errors N | "
+              "expect sound CLIP [N] | expect playing PATH [CLIP] | expect silent PATH | expect refused PATH",
               [object_at, component_at](SessionRunner& r, const SessionStep& s) {
                 const std::string& what = s.args[0];
                 auto need = [&](size_t n) {
@@ -449,6 +533,27 @@ void SessionRunner::add_builtins() {
                     return false;
                   }
                   return true;
+                };
+                auto need_between = [&](size_t lo, size_t hi) {
+                  if (s.args.size() < lo + 1 || s.args.size() > hi + 1) {
+                    r.fail(s, "expect " + what + " takes " + std::to_string(lo) + " to " + std::to_string(hi) + " values");
+                    return false;
+                  }
+                  return true;
+                };
+                auto count_arg = [&](size_t i, double& n) {
+                  if (!parse_number(s.args[i], n) || n < 0 || n != std::floor(n)) {
+                    r.fail(s, "expected a count, got \"" + s.args[i] + "\"");
+                    return false;
+                  }
+                  return true;
+                };
+                auto source_at = [&](const std::string& path) -> AudioSource* {
+                  GameObject* o = object_at(r, s, path);
+                  if (!o) return nullptr;
+                  auto* src = o->get_component<AudioSource>();
+                  if (!src) r.fail(s, "\"" + path + "\" has no AudioSource");
+                  return src;
                 };
                 if (what == "active" || what == "inactive" || what == "missing") {
                   if (!need(1)) return;
@@ -465,49 +570,126 @@ void SessionRunner::add_builtins() {
                   if (r.world().scenes().active_name() != s.args[1])
                     r.fail(s, "the scene is \"" + r.world().scenes().active_name() + "\"");
                 } else if (what == "field") {
-                  if (s.args.size() != 4) return r.fail(s, "expect field PATH Type.field VALUE");
+                  if (!need(3)) return;
                   std::string field;
                   Component* c = component_at(r, s, s.args[1], s.args[2], field);
                   if (!c) return;
                   const FieldInfo* f = c->type().find_field(field);
                   if (!f) return r.fail(s, c->type().name + " has no field " + field);
                   JsonValue got = f->codec->save(f->in(static_cast<void*>(c)));
-                  JsonValue want = as_json(s.args[3]);
-                  bool same = got == want || (got.is_number() && want.is_number() &&
-                                              std::fabs(got.as_number() - want.as_number()) < 1e-4);
-                  if (!same) r.fail(s, field + " is " + got.dump() + ", expected " + want.dump());
+                  JsonValue want = s.value(3);
+                  if (!session::near_equal(got, want, session::kTolerance))
+                    r.fail(s, field + " is " + got.dump() + ", expected " + want.dump());
+                } else if (what == "position") {
+                  if (!need_between(4, 5)) return;
+                  double xyz[3], tolerance = 1e-3;
+                  for (int i = 0; i < 3; ++i)
+                    if (!parse_float(s.args[2 + i], xyz[i])) return r.fail(s, "expected three numbers");
+                  if (s.args.size() == 6 && (!parse_number(s.args[5], tolerance) || tolerance < 0))
+                    return r.fail(s, "expected a tolerance of 0 or more");
+                  GameObject* o = object_at(r, s, s.args[1]);
+                  if (!o) return;
+                  const Vec3 p = o->transform().position();
+                  const double d = std::sqrt((p.x - xyz[0]) * (p.x - xyz[0]) + (p.y - xyz[1]) * (p.y - xyz[1]) +
+                                             (p.z - xyz[2]) * (p.z - xyz[2]));
+                  if (d > tolerance)
+                    r.fail(s, "\"" + s.args[1] + "\" is at " + fmt::format("{} {} {}", p.x, p.y, p.z) + ", " +
+                                  fmt::format("{:.4g}", d) + " away");
+                } else if (what == "timescale") {
+                  if (!need(1)) return;
+                  double want;
+                  if (!parse_number(s.args[1], want)) return r.fail(s, "expected a number");
+                  const double got = r.world().time().time_scale;
+                  if (std::fabs(got - want) > session::kTolerance) r.fail(s, "the time scale is " + fmt::format("{}", got));
                 } else if (what == "pref") {
                   if (!need(2)) return;
                   auto* p = r.world().service<Preferences>();
                   if (!p) return r.fail(s, "this run has no preferences store");
                   JsonValue all = p->dump();
                   const JsonValue* v = all.find(s.args[1]);
-                  JsonValue want = as_json(s.args[2]);
+                  JsonValue want = s.value(2);
                   if (!v) {
                     if (!(want.is_null())) r.fail(s, "\"" + s.args[1] + "\" is not set");
                     return;
                   }
-                  bool same = *v == want || (v->is_number() && want.is_number() &&
-                                             std::fabs(v->as_number() - want.as_number()) < 1e-4);
-                  if (!same) r.fail(s, "\"" + s.args[1] + "\" is " + v->dump() + ", expected " + want.dump());
+                  if (!session::near_equal(*v, want, session::kTolerance))
+                    r.fail(s, "\"" + s.args[1] + "\" is " + v->dump() + ", expected " + want.dump());
                 } else if (what == "global") {
                   if (!need(2)) return;
                   const SessionGlobals::Entry* e = SessionGlobals::find(s.args[1]);
                   if (!e) return r.fail(s, "no process-wide value \"" + s.args[1] + "\"");
-                  JsonValue got = e->get(), want = as_json(s.args[2]);
+                  JsonValue got = e->get(), want = s.value(2);
                   if (!(got == want)) r.fail(s, s.args[1] + " is " + got.dump() + ", expected " + want.dump());
-                } else if (what == "log" || what == "no-log") {
-                  if (!need(1)) return;
-                  bool seen = false;
-                  const auto& rec = log::recent();
-                  for (size_t i = std::min(r.log_start_, rec.size()); i < rec.size() && !seen; ++i)
-                    seen = rec[i].text.find(s.args[1]) != std::string::npos;
-                  if (seen != (what == "log"))
+                } else if (what == "log" || what == "no-log" || what == "log-count") {
+                  double want = 0;
+                  if (what == "log-count" ? !need(2) || !count_arg(2, want) : !need(1)) return;
+                  size_t seen = 0;
+                  for (const std::string* line : r.log_since_start()) seen += line->find(s.args[1]) != std::string::npos;
+                  if (what == "log-count") {
+                    if (double(seen) != want)
+                      r.fail(s, fmt::format("\"{}\" is in {} log lines, expected {}", s.args[1], seen, want));
+                  } else if ((seen > 0) != (what == "log")) {
                     r.fail(s, std::string(seen ? "the log has" : "the log lacks") + " \"" + s.args[1] + "\"");
+                  }
+                } else if (what == "log-order") {
+                  // Two things that happened within one frame, told apart by the order of their lines.
+                  if (!need(2)) return;
+                  const auto lines = r.log_since_start();
+                  size_t first = lines.size(), then = lines.size();
+                  for (size_t i = 0; i < lines.size(); ++i) {
+                    if (first == lines.size() && lines[i]->find(s.args[1]) != std::string::npos) first = i;
+                    if (lines[i]->find(s.args[2]) != std::string::npos) then = std::min(then, i);
+                  }
+                  if (first == lines.size() || then == lines.size())
+                    r.fail(s, "the log lacks \"" + (first == lines.size() ? s.args[1] : s.args[2]) + "\"");
+                  else if (first > then)
+                    r.fail(s, "\"" + s.args[2] + "\" came before \"" + s.args[1] + "\"");
+                } else if (what == "errors") {
+                  // Every scene error raised, the repeats the log leaves out included.
+                  double want = 0;
+                  if (!need(1) || !count_arg(1, want)) return;
+                  const size_t got = r.world().error_count() - r.errors_start_;
+                  if (double(got) != want) r.fail(s, fmt::format("{} scene errors were raised, expected {}", got, want));
+                } else if (what == "sound") {
+                  if (!need_between(1, 2)) return;
+                  double want = -1;
+                  if (s.args.size() == 3 && !count_arg(2, want)) return;
+                  auto* audio = AudioSystem::of(r.world());
+                  if (!audio) return r.fail(s, "this run has no audio");
+                  size_t seen = 0;
+                  bool forgotten = false;
+                  for (uint64_t n = r.sound_start_; n < audio->start_count(); ++n) {
+                    const AudioSystem::Start* st = audio->start(n);
+                    if (!st) forgotten = true;
+                    else seen += st->clip->name() == s.args[1];
+                  }
+                  if (want < 0 ? seen == 0 : double(seen) != want)
+                    r.fail(s, fmt::format("\"{}\" started {} times since the script began{}", s.args[1], seen,
+                                          forgotten ? " (of the latest sounds only)" : ""));
+                } else if (what == "playing" || what == "silent") {
+                  if (what == "playing" ? !need_between(1, 2) : !need(1)) return;
+                  AudioSource* src = source_at(s.args[1]);
+                  if (!src) return;
+                  const AudioClip* clip = src->resolved_clip();
+                  const std::string name = clip ? clip->name() : "no clip";
+                  if (what == "silent") {
+                    if (src->is_playing()) r.fail(s, "\"" + s.args[1] + "\" is playing " + name);
+                  } else if (!src->is_playing()) {
+                    r.fail(s, "\"" + s.args[1] + "\" is silent");
+                  } else if (s.args.size() == 3 && name != s.args[2]) {
+                    r.fail(s, "\"" + s.args[1] + "\" is playing " + name);
+                  }
+                } else if (what == "refused") {
+                  // A tap that must find nothing: the button is covered, off screen or not taking input.
+                  if (!need(1)) return;
+                  GameObject* o = object_at(r, s, s.args[1]);
+                  if (!o) return;
+                  auto* b = o->get_component<Button>();
+                  if (!b) return r.fail(s, "\"" + s.args[1] + "\" has no Button");
+                  if (UiSystem::of(r.world()).tap_refusal(*b).empty()) r.fail(s, "\"" + s.args[1] + "\" takes a tap");
                 } else {
                   r.fail(s, "unknown expectation \"" + what + "\"");
                 }
-                (void)object_at;
               });
 }
 

@@ -26,6 +26,8 @@ struct SessionStep {
   int line = 0;
   std::string command;
   std::vector<std::string> args;
+  std::vector<bool> quoted;  // per argument: written in double quotes (always a string)
+  JsonValue value(size_t arg) const;
 };
 
 class SessionRunner {
@@ -41,6 +43,13 @@ class SessionRunner {
   // Reads a script file; on failure says why (not a regular file, too large, unreadable).
   static bool read_script(const std::string& path, std::string& text, std::string& why);
 
+  // A script parameter: `${NAME}` in the script reads VALUE (nightrun --param NAME=VALUE).
+  void set_param(std::string name, std::string value);
+
+  // Where `key NAME down|up` goes first: a router that takes the key (returns true) keeps it
+  // from the input state, as the window sends Escape to the pause button.
+  void set_key_router(std::function<bool(std::string_view key, bool down)> router) { key_router_ = std::move(router); }
+
   // Adds a command (modules and the game add theirs: "press", "input", ...).
   void add_command(std::string name, int min_args, int max_args, std::string usage, Run run);
 
@@ -55,6 +64,8 @@ class SessionRunner {
   World& world() { return world_; }
   std::ostream& out() { return out_; }
   JsonValue state() const;
+  // Log lines written since the script started, oldest first.
+  std::vector<const std::string*> log_since_start() const;
   const std::vector<std::string>& failures() const { return failures_; }
 
  private:
@@ -69,7 +80,11 @@ class SessionRunner {
   std::ostream& out_;
   std::map<std::string, Command, std::less<>> commands_;
   std::vector<std::string> failures_;
-  size_t log_start_ = 0;
+  std::map<std::string, std::string, std::less<>> params_;
+  std::function<bool(std::string_view, bool)> key_router_;
+  uint64_t log_start_ = 0;    // log lines written before the script started
+  uint64_t sound_start_ = 0;  // sounds started before it
+  size_t errors_start_ = 0;   // scene errors raised before it
 };
 
 }  // namespace nr

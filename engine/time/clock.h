@@ -11,6 +11,8 @@ class Clock {
   virtual ~Clock() = default;
   // Seconds elapsed since the previous call (the first call returns the first frame's step).
   virtual double advance() = 0;
+  // After a suspension (focus lost) the next frame must not count the time away.
+  virtual void reset() {}
 };
 
 // Every frame lasts exactly `frame_seconds` of unscaled time.
@@ -34,8 +36,7 @@ class RealClock : public Clock {
     last_ = now;
     return d;
   }
-  // After a suspension (focus lost) the next frame must not count the time away.
-  void reset() { last_ = std::chrono::steady_clock::now(); }
+  void reset() override { last_ = std::chrono::steady_clock::now(); }
 
  private:
   std::chrono::steady_clock::time_point last_;

@@ -211,7 +211,21 @@ void UiSystem::set_pressed(Selectable* s) {
   if (s) s->set_pressed(true);
 }
 
+class UiSystem::Feed {
+ public:
+  Feed(UiSystem& ui, UiInput in) : ui_(ui) {
+    if (ui_.feeding_++ == 0 && ui_.observer_) ui_.observer_(in);
+  }
+  ~Feed() { --ui_.feeding_; }
+  Feed(const Feed&) = delete;
+  Feed& operator=(const Feed&) = delete;
+
+ private:
+  UiSystem& ui_;
+};
+
 Selectable* UiSystem::pointer_down(Vec2 point) {
+  Feed feed(*this, {UiInput::Kind::down, nullptr, point, 0});
   Hit h = hit_test(point);
   set_hovered(h.widget);
   if (!h.accepted) {
@@ -225,6 +239,7 @@ Selectable* UiSystem::pointer_down(Vec2 point) {
 }
 
 Selectable* UiSystem::pointer_move(Vec2 point) {
+  Feed feed(*this, {UiInput::Kind::move, nullptr, point, 0});
   Hit h = hit_test(point);
   set_hovered(h.widget);
   // A slider follows the drag even when it leaves the track (the value stays in range).
@@ -233,6 +248,7 @@ Selectable* UiSystem::pointer_move(Vec2 point) {
 }
 
 Selectable* UiSystem::pointer_up(Vec2 point) {
+  Feed feed(*this, {UiInput::Kind::up, nullptr, point, 0});
   Selectable* held = pressed_.get();
   set_pressed(nullptr);
   if (!held) return nullptr;
@@ -245,17 +261,36 @@ Selectable* UiSystem::pointer_up(Vec2 point) {
 }
 
 Selectable* UiSystem::click(Vec2 point) {
+  // A click is its pointer down and up: those are what a replay feeds again.
   if (!pointer_down(point)) return nullptr;
   return pointer_up(point);
 }
 
 bool UiSystem::press(Button& button) {
+  Feed feed(*this, {UiInput::Kind::press, &button.object(), {}, 0});
   if (!button.accepts_input()) return false;
   button.invoke_click();
   return true;
 }
 
+std::string UiSystem::tap_refusal(Button& button) {
+  if (!button.can_react() || !button.object().active_in_hierarchy() || !button.is_active_and_enabled())
+    return "not active";
+  if (!button.accepts_input()) return "not interactable";
+  const Rect r = screen_rect_of(button.object());
+  const Vec2 centre{(r.x_min + r.x_max) * 0.5f, (r.y_min + r.y_max) * 0.5f};
+  if (!(centre.x >= 0 && centre.y >= 0 && centre.x < screen_.x && centre.y < screen_.y)) return "off screen";
+  const Hit h = hit_test(centre);
+  if (h.widget == &button && h.accepted) return "";
+  // A briefing, a result panel or an offer drawn over it takes the tap.
+  if (h.graphic) return "covered by \"" + h.graphic->object().path() + "\"";
+  return "not a tap target at its centre";
+}
+
+bool UiSystem::tap(Button& button) { return tap_refusal(button).empty() && press(button); }
+
 bool UiSystem::drag_slider(Slider& slider, float value) {
+  Feed feed(*this, {UiInput::Kind::drag, &slider.object(), {}, value});
   if (!slider.accepts_input()) return false;
   if (std::isnan(value)) {
     log::warn("{} (Slider): a drag to NaN was refused", slider.object().path());

@@ -30,6 +30,8 @@
 //   once the buffers have grown.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -47,6 +49,16 @@ class Graphic;
 class Selectable;
 class Button;
 class Slider;
+
+// A player's tap or drag as it reached the UI, for a recording: the outermost call only (a
+// click's own pointer down and up are not told again).
+struct UiInput {
+  enum class Kind { press, down, move, up, drag };
+  Kind kind;
+  const GameObject* target;  // press, drag: the widget's object
+  Vec2 point;                // down, move, up
+  float value;               // drag
+};
 
 class UiSystem : public Service {
  public:
@@ -97,9 +109,17 @@ class UiSystem : public Service {
   Selectable* pointer_up(Vec2 point);
   // A tap on that button: its click handlers run if it takes input now. True when they ran.
   bool press(Button& button);
+  // Why a player's tap could not reach the button ("" when it would): not active, not
+  // interactable, off screen, or covered at its centre by another widget.
+  std::string tap_refusal(Button& button);
+  // A player's tap at the button's centre: pressed only when nothing refuses it.
+  bool tap(Button& button);
   // A drag of that slider to `value`: kept within its range and rounded, set, and the handlers
   // called when the value changed. True when the slider took the drag.
   bool drag_slider(Slider& slider, float value);
+
+  // Told of every tap and drag fed to the UI (a replay's recorder); null: none.
+  void set_input_observer(std::function<void(const UiInput&)> observer) { observer_ = std::move(observer); }
 
   Selectable* hovered() const { return hovered_.get(); }
   Selectable* pressed() const { return pressed_.get(); }
@@ -127,6 +147,10 @@ class UiSystem : public Service {
   std::vector<DrawItem> draw_;
   Ref<Selectable> hovered_;
   Ref<Selectable> pressed_;
+  std::function<void(const UiInput&)> observer_;
+  int feeding_ = 0;  // depth of the input calls under way
+  // Tells the observer of the outermost input call while it lives.
+  class Feed;
 };
 
 }  // namespace nr

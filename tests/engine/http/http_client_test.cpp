@@ -420,3 +420,40 @@ TEST_F(HttpClientTest, DestroyingTheClientEndsItsTransfersSilently) {
 
 }  // namespace
 }  // namespace nr
+
+namespace nr {
+namespace {
+
+// What a recording heard is what a replay hears, on the same polls, without the network; a
+// request the recording never heard back from stays silent.
+TEST_F(HttpClientTest, ARecordingsAnswersComeBackOnTheSamePollsWithoutTheNetwork) {
+  client.start_recording_answers();
+  std::optional<HttpResult> json, missing;
+  client.get(HttpRequest{server.url("/json")}, [&](const HttpResult& r) { json = r; });
+  client.get(HttpRequest{server.url("/missing")}, [&](const HttpResult& r) { missing = r; });
+  drive(client, [&] { return json && missing; });
+  const std::vector<HttpClient::Answer> heard = client.recorded_answers();
+  ASSERT_EQ(heard.size(), 2u);
+
+  HttpClient replay;
+  replay.play_answers(heard);
+  std::vector<std::pair<uint64_t, HttpResult>> got;  // poll, result
+  uint64_t polls = 0;
+  for (int i = 0; i < 3; ++i)
+    replay.get(HttpRequest{"http://replay.invalid/" + std::to_string(i)},
+               [&](const HttpResult& r) { got.emplace_back(polls, r); });
+  const uint64_t last = std::max(heard[0].poll, heard[1].poll);
+  for (polls = 1; polls <= last + 5; ++polls) replay.poll();
+  ASSERT_EQ(got.size(), 2u) << "the third request was never heard back from";
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].first, heard[i].poll);
+    EXPECT_EQ(got[i].second.kind, heard[i].result.kind);
+    EXPECT_EQ(got[i].second.status, heard[i].result.status);
+    EXPECT_EQ(got[i].second.body, heard[i].result.body);
+  }
+  EXPECT_EQ(replay.pending(), 1u);
+}
+
+}  // namespace
+}  // namespace nr

@@ -6,7 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/scene_error.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 #include "engine/prefs/preferences.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/scene_loader.h"
@@ -22,14 +26,32 @@ class Counter : public Component {
   int total = 0;
   std::string last;
   Ref<GameObject> target;
+  std::vector<float> weights;
+  int ticks = 0;
+  bool began = false;
   void Add(int n) { total += n; }
   void Say(std::string s) { last = s; }
+  void Shout() { log::info("shout {}", total); }
+  void Break() { throw SceneError("broken"); }
+  void Beep() {
+    if (auto* s = get_component<AudioSource>()) s->play_one_shot("beep");
+  }
+  void start() override { began = true; }
+  void update() override {
+    if (++ticks == 30) log::info("tick 30");
+  }
   static void reflect(TypeBuilder<Counter>& t) {
     t.field("total", &Counter::total);
     t.field("last", &Counter::last);
     t.field("target", &Counter::target);
+    t.field("weights", &Counter::weights);
+    t.field("ticks", &Counter::ticks);
+    t.field("began", &Counter::began);
     t.op("Add", &Counter::Add);
     t.op("Say", &Counter::Say);
+    t.op("Shout", &Counter::Shout);
+    t.op("Beep", &Counter::Beep);
+    t.op("Break", &Counter::Break);
   }
 };
 NR_REGISTER_COMPONENT(Counter)
@@ -41,7 +63,8 @@ class Sessions : public ::testing::Test {
   void SetUp() override {
     world.add_service(Preferences::open(":memory:"));
     auto r = SceneLoader(world).load_text(
-        R"({"objects": [{"name": "Hub", "components": [{"type": "Counter"}]}, {"name": "Door", "active": false}]})", "t");
+        R"({"objects": [{"name": "Hub", "components": [{"type": "Counter"}]},
+                        {"name": "Door", "active": false, "components": [{"type": "Counter"}]}]})", "t");
     ASSERT_TRUE(r.ok());
     world.adopt(std::move(r.roots));
     SessionGlobals::add_variable("LevelSelection.levelSelected", &chosen_level);
@@ -103,6 +126,115 @@ TEST_F(Sessions, FailedStepsAreReportedAndTheRunGoesOn) {
   EXPECT_EQ(runner.failures()[0], "line 1: expect: \"Door\" is inactive");
   EXPECT_EQ(runner.failures()[1], "line 2: call: expected a whole number");
   EXPECT_EQ(runner.failures()[2], "line 3: call: no object at \"Nowhere\"");
+}
+
+// The lines of a script marked "# fails" are exactly the ones that fail.
+void expect_failing_lines(SessionRunner& runner, const std::string& script, std::ostringstream& out) {
+  std::vector<std::string> marked;
+  int line = 0;
+  std::istringstream in(script);
+  for (std::string text; std::getline(in, text);) {
+    ++line;
+    if (text.find("# fails") != std::string::npos) marked.push_back("line " + std::to_string(line) + ":");
+  }
+  runner.run_text(script);
+  std::vector<std::string> failed;
+  for (const std::string& f : runner.failures()) failed.push_back(f.substr(0, f.find(':') + 1));
+  EXPECT_EQ(failed, marked) << out.str();
+}
+
+TEST_F(Sessions, ExpectationsSeeTypedTextsTolerantArraysPositionsTimeScaleAndLogCounts) {
+  expect_failing_lines(runner, R"(
+    set Hub Counter.last "400"
+    expect field Hub Counter.last "400"
+    expect field Hub Counter.last 400            # fails
+    set Hub Counter.weights [0.1,0.2]
+    expect field Hub Counter.weights [0.10002,0.2]
+    expect field Hub Counter.weights [0.1,0.3]   # fails
+    expect field Hub Counter.weights [0.1]       # fails
+    move Door 1 2 3
+    expect position Door 1 2 3
+    expect position Door 1 2 3.5                 # fails
+    expect position Door 1 2 3.5 1
+    timescale 0.5
+    expect timescale 0.5
+    expect timescale 1                           # fails
+    call Hub Counter.Shout
+    call Hub Counter.Shout
+    expect log-count shout 2
+    expect log-count shout 3                     # fails
+    expect log-count shout many                  # fails
+    call Hub Counter.Add 5
+    call Hub Counter.Shout
+    expect log-order "shout 0" "shout 5"
+    expect log-order "shout 5" "shout 0"         # fails
+    expect log-order "shout 0" never             # fails
+    expect errors 0
+    call Hub Counter.Break                       # fails
+    call Hub Counter.Break                       # fails
+    expect log-count broken 1
+    expect errors 2
+    expect errors 1                              # fails
+  )", out);
+}
+
+TEST_F(Sessions, UntilWaitsForAFieldALogLineOrAnObjectWhoseComponentsHaveStarted) {
+  expect_failing_lines(runner, R"(
+    until 2 field Hub Counter.ticks 10
+    expect field Hub Counter.ticks 10
+    until 2 log "tick 30"
+    expect field Hub Counter.ticks 30
+    until 0.1 field Hub Counter.ticks 100000     # fails
+    until 0.1 log "never said"                   # fails
+    until 0.1 scene Elsewhere                    # fails
+    activate Door
+    until 1 Door
+    expect field Door Counter.began true
+  )", out);
+}
+
+TEST_F(Sessions, ParametersFillTheScriptAndAnUnknownOneIsAnError) {
+  runner.set_param("N", "3");
+  EXPECT_TRUE(runner.run_text("call Hub Counter.Add ${N}\nexpect field Hub Counter.total ${N}")) << out.str();
+  std::vector<std::string> errors;
+  EXPECT_FALSE(runner.parse("call Hub Counter.Add ${M}", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "line 1: no parameter \"M\" (give it with --param M=VALUE)");
+}
+
+TEST_F(Sessions, SoundsStartedAndSourcesPlayingCanBeExpectedAndAreInTheDump) {
+  log::set_stderr(false);
+  AudioSystemOptions o;
+  o.preload = false;
+  o.clip_folder = ::testing::TempDir();
+  auto& audio = static_cast<AudioSystem&>(world.add_service(std::make_unique<AudioSystem>(world, std::move(o))));
+  audio.library().add(AudioClip::make("beep", 1, 44100, std::vector<float>(44100, 0.5f)));
+  audio.library().add(AudioClip::make("loop", 1, 44100, std::vector<float>(4410, 0.5f)));
+  auto& src = world.find_path("Hub", false)->add_component<AudioSource>();
+  world.find_path("Door", true)->add_component<AudioSource>();
+  src.play_one_shot("beep");  // before the script: not counted
+  src.set_clip("loop");
+  src.set_loop(true);
+  src.play();
+  expect_failing_lines(runner, R"(
+    frames 2
+    expect playing Hub loop
+    expect playing Hub beep                      # fails
+    expect silent Door
+    expect silent Hub                            # fails
+    expect sound loop                            # fails
+    call Hub Counter.Beep
+    call Hub Counter.Beep
+    expect sound beep 2
+    expect sound beep
+    expect sound beep 3                          # fails
+  )", out);
+  const JsonValue dump = runner.state();
+  const JsonValue* a = dump.find("services")->find("AudioSystem");
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->find("playing")->size(), 1u);
+  EXPECT_EQ((*a->find("playing"))[0].find("source")->as_string(), "Hub");
+  EXPECT_EQ(a->find("starts")->size(), 4u);
 }
 
 // Probes from outside: each step ends, refuses what its value cannot hold, and says so.

@@ -64,6 +64,26 @@ TEST_F(HitTest, ATapReachesTheTopmostInteractableWidgetUnderIt) {
   }
 }
 
+// A player's tap on a named button lands at its centre: whatever is drawn there takes it.
+TEST_F(HitTest, ATapOnAButtonIsRefusedWhenItIsCoveredInactiveOrLocked) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Canvas/Front", ""},
+      {"Canvas/Reachable", ""},
+      {"Canvas/Back", "covered by \"Canvas/Front\""},
+      {"Canvas/Covered", "covered by \"Canvas/Blocker\""},
+      {"Canvas/Under", "covered by \"Canvas/Locked\""},
+      {"Canvas/Panel/Hidden", "not active"},
+      {"Canvas/Locked", "not interactable"},
+  };
+  for (const auto& [path, why] : cases) {
+    SCOPED_TRACE(path);
+    UiRecorder::calls().clear();
+    EXPECT_EQ(ui->tap_refusal(get<Button>(path)), why);
+    EXPECT_EQ(ui->tap(get<Button>(path)), std::string(why).empty());
+    EXPECT_EQ(UiRecorder::calls().size(), std::string(why).empty() ? 1u : 0u);
+  }
+}
+
 TEST_F(HitTest, ActivatingAndDeactivatingChangesWhatATapReaches) {
   at("Canvas/Panel").set_active(true);
   EXPECT_NE(ui->click({600, 150}), nullptr);
