@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/json/json_value.h"
 #include "engine/log/log.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/text.h"
@@ -52,14 +53,17 @@ std::string button0(const std::string& name, float x0, float y0, float x1, float
 std::string panel_json() {
   std::string items;
   auto add = [&](const std::string& o) { items += (items.empty() ? "" : ", ") + o; };
-  add(fmt::format(R"({{"name": "Back", "components": [{}, {}]}})", rect(0, 0, 1000, 720), image("[0.03, 0.05, 0.08, 0.97]")));
+  add(fmt::format(R"({{"name": "Bar", "components": [{}, {}]}})", rect(0, 680, 1000, 720), image("[0.03, 0.05, 0.08, 0.97]")));
+  add(fmt::format(R"({{"name": "Back", "components": [{}, {}]}})", rect(0, 0, 1000, 680), image("[0.03, 0.05, 0.08, 0.97]")));
   add(label("Title", 10, 684, 240, 716, 18, "Inspector (F1 closes)"));
   add(label("Scale", 250, 684, 420, 716, 16));
   add(button0("Pause", 430, 688, 520, 714, "Pause", "Pause"));
   add(button0("Step", 528, 688, 600, 714, "Step", "Step"));
   add(button0("Slower", 608, 688, 690, 714, "Slower", "Slower"));
   add(button0("Faster", 698, 688, 780, 714, "Faster", "Faster"));
-  add(label("Message", 790, 684, 1000, 716, 14));
+  add(button0("Shapes", 788, 688, 870, 714, "Shapes", "Shapes"));
+  add(button0("Fold", 878, 688, 950, 714, "Fold", "Fold"));
+  add(label("Message", 460, 2, 1000, 30, 14));
   add(button("TreeUp", 420, kTop - 2, 450, kTop + 10, "ScrollTree", -8, "^"));
   add(button("TreeDown", 420, 8, 450, 34, "ScrollTree", 8, "v"));
   add(button("FieldsUp", 960, kTop - 2, 990, kTop + 10, "ScrollFields", -8, "^"));
@@ -191,8 +195,70 @@ void InspectorPanel::Faster() {
   else world().set_time_scale(next);
 }
 
+void InspectorPanel::Shapes() {
+  if (shapes_on_) {
+    remove_shapes();
+    return;
+  }
+  shapes_on_ = true;
+  GameObject& root = world().create_object(kShapesName);
+  for (Collider* c : world().find_objects_of_type<Collider>()) {
+    const Collider::Shape s = c->shape();
+    if (s.kind == Collider::Shape::Kind::mesh) continue;
+    GameObject& o = world().create_object(c->object().name(), &root);
+    auto& m = o.add_component<PrimitiveMesh>();
+    switch (s.kind) {
+      case Collider::Shape::Kind::box: m.shape = PrimitiveShape::box; m.size = s.size; break;
+      case Collider::Shape::Kind::sphere: m.shape = PrimitiveShape::sphere; m.size = Vec3{1, 1, 1} * (2 * s.radius); break;
+      default: m.shape = PrimitiveShape::capsule; m.size = {2 * s.radius, s.height, 2 * s.radius}; break;
+    }
+    m.color = c->is_trigger() ? Color{1.0f, 0.75f, 0.1f, 0.35f} : Color{0.2f, 1.0f, 0.4f, 0.25f};
+    shapes_.emplace_back(c, &o);
+  }
+  place_shapes();
+}
+
+void InspectorPanel::Fold() {
+  folded_ = !folded_;
+  static const char* const kBar[] = {"Bar", "Title", "Scale", "Pause", "Step", "Slower", "Faster", "Shapes", "Fold"};
+  for (size_t i = 0; i < object().child_count(); ++i) {
+    GameObject* c = object().child(i);
+    bool in_bar = false;
+    for (const char* n : kBar) in_bar = in_bar || c->name() == n;
+    if (!in_bar) c->set_active(!folded_);
+  }
+}
+
+void InspectorPanel::place_shapes() {
+  for (auto& [collider, drawn] : shapes_) {
+    Collider* c = collider.get();
+    GameObject* o = drawn.get();
+    if (!o) continue;
+    o->set_active(c && c->object().active_in_hierarchy());
+    if (!c) continue;
+    const Transform& t = c->object().transform();
+    const Vec3 scale = t.lossy_scale();
+    const Vec3 centre = c->center();
+    o->transform().set_position(t.position() + t.rotation() * Vec3{centre.x * scale.x, centre.y * scale.y, centre.z * scale.z});
+    // A capsule lying along x or z: the drawn one stands along y.
+    const int axis = c->shape().axis;
+    const bool capsule = c->shape().kind == Collider::Shape::Kind::capsule;
+    const Quat lie = !capsule || axis == 1 ? Quat{} : axis == 0 ? Quat::axis_angle({0, 0, 1}, 90) : Quat::axis_angle({1, 0, 0}, 90);
+    o->transform().set_rotation(t.rotation() * lie);
+    o->transform().set_local_scale(scale);
+  }
+}
+
+void InspectorPanel::remove_shapes() {
+  shapes_on_ = false;
+  shapes_.clear();
+  for (size_t i = 0; i < world().root_count(); ++i)
+    if (GameObject* o = world().root(i); o->name() == kShapesName) world().destroy(*o);
+}
+
 void InspectorPanel::update() {
   ++refreshes_;
+  if (shapes_on_) place_shapes();
   if (step_frames_ > 0 && --step_frames_ == 0) world().set_time_scale(0);
   const auto tree = model().tree();
   const int max_top = std::max(0, int(tree.size()) - kTreeRows);
@@ -234,6 +300,8 @@ void InspectorPanel::reflect(TypeBuilder<InspectorPanel>& t) {
   t.op("Step", &InspectorPanel::Step);
   t.op("Slower", &InspectorPanel::Slower);
   t.op("Faster", &InspectorPanel::Faster);
+  t.op("Shapes", &InspectorPanel::Shapes);
+  t.op("Fold", &InspectorPanel::Fold);
 }
 
 }  // namespace nr

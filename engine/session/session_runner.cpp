@@ -517,13 +517,22 @@ void SessionRunner::add_builtins() {
     else if (s.args[1] == "up") in->release_key(s.args[0]);
     else r.fail(s, "expected down or up");
   });
+  // A value now, to compare with later: a field or a service's state (`dump`'s services).
+  add_command("keep", 3, 3, "keep NAME PATH Type.field", [component_at](SessionRunner& r, const SessionStep& s) {
+    std::string field;
+    Component* c = component_at(r, s, s.args[1], s.args[2], field);
+    if (!c) return;
+    const FieldInfo* f = c->type().find_field(field);
+    if (!f) return r.fail(s, c->type().name + " has no field " + field);
+    r.kept_[s.args[0]] = f->codec->save(f->in(static_cast<void*>(c)));
+  });
   add_command("quit", 0, 0, "quit", [](SessionRunner& r, const SessionStep&) { r.world().request_quit(); });
 
   add_command("expect", 1, 6,
               "expect active|inactive|missing PATH | expect scene NAME | expect field PATH Type.field VALUE | "
               "expect position PATH X Y Z [TOLERANCE] | expect timescale SCALE | expect pref KEY VALUE | "
               "expect global NAME VALUE | expect log|no-log TEXT | expect log-count TEXT N | expect log-order FIRST THEN | "
-              "expect errors N | "
+              "expect errors N | expect changed|same NAME PATH Type.field | expect service NAME PATH VALUE | "
               "expect sound CLIP [N] | expect playing PATH [CLIP] | expect silent PATH | expect refused PATH",
               [object_at, component_at](SessionRunner& r, const SessionStep& s) {
                 const std::string& what = s.args[0];
@@ -644,6 +653,53 @@ void SessionRunner::add_builtins() {
                     r.fail(s, "the log lacks \"" + (first == lines.size() ? s.args[1] : s.args[2]) + "\"");
                   else if (first > then)
                     r.fail(s, "\"" + s.args[2] + "\" came before \"" + s.args[1] + "\"");
+                } else if (what == "changed" || what == "same") {
+                  // A field against the value `keep` took of it earlier.
+                  if (!need(3)) return;
+                  auto kept = r.kept_.find(s.args[1]);
+                  if (kept == r.kept_.end()) return r.fail(s, "nothing kept as \"" + s.args[1] + "\"");
+                  std::string field;
+                  Component* c = component_at(r, s, s.args[2], s.args[3], field);
+                  if (!c) return;
+                  const FieldInfo* f = c->type().find_field(field);
+                  if (!f) return r.fail(s, c->type().name + " has no field " + field);
+                  const JsonValue now = f->codec->save(f->in(static_cast<void*>(c)));
+                  const bool same = session::near_equal(now, kept->second, session::kTolerance);
+                  if (same != (what == "same"))
+                    r.fail(s, field + " is " + now.dump() + (same ? ", as kept" : ", kept as " + kept->second.dump()));
+                } else if (what == "service") {
+                  // A service's recorded state, as `dump` shows it: NAME, then a dotted path into it.
+                  if (!need(3)) return;
+                  JsonValue state;
+                  bool found = false;
+                  if (s.args[1] == "prefs") {
+                    if (auto* p = r.world().service<Preferences>()) state = p->dump(), found = true;
+                  }
+                  for (auto& svc : r.world().services())
+                    if (!found && s.args[1] == svc->service_name()) state = svc->dump_state(), found = true;
+                  if (!found) return r.fail(s, "no service \"" + s.args[1] + "\"");
+                  const JsonValue* at = &state;
+                  std::string step;
+                  for (size_t i = 0; at && i <= s.args[2].size(); ++i) {
+                    if (i < s.args[2].size() && s.args[2][i] != '.') {
+                      step += s.args[2][i];
+                      continue;
+                    }
+                    if (at->is_array()) {
+                      double n;
+                      at = parse_number(step, n) && n >= 0 && size_t(n) < at->size() ? &(*at)[size_t(n)] : nullptr;
+                    } else {
+                      at = at->find(step);
+                    }
+                    step.clear();
+                  }
+                  const JsonValue want = s.value(3);
+                  if (!at) {
+                    if (!want.is_null()) r.fail(s, s.args[1] + " has no " + s.args[2]);
+                    return;
+                  }
+                  if (!session::near_equal(*at, want, session::kTolerance))
+                    r.fail(s, s.args[1] + " " + s.args[2] + " is " + at->dump() + ", expected " + want.dump());
                 } else if (what == "errors") {
                   // Every scene error raised, the repeats the log leaves out included.
                   double want = 0;

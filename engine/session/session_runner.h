@@ -82,6 +82,7 @@ class SessionRunner {
   std::vector<std::string> failures_;
   std::map<std::string, std::string, std::less<>> params_;
   std::function<bool(std::string_view, bool)> key_router_;
+  std::map<std::string, JsonValue, std::less<>> kept_;  // `keep NAME ...`: values to compare with later
   uint64_t log_start_ = 0;    // log lines written before the script started
   uint64_t sound_start_ = 0;  // sounds started before it
   size_t errors_start_ = 0;   // scene errors raised before it

@@ -1,8 +1,10 @@
 // What `--check` says of a scene given as text: the text is written to a file of the test's
-// temporary folder and checked there, so a test sees the checker's own lines.
+// temporary folder and checked there, so a test sees the checker's own lines. The file is named
+// after the process too: the same test may run at once in another build.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -15,7 +17,7 @@
 namespace nr::test {
 
 inline std::vector<std::string> check_scene_text(World& world, const std::string& text, const std::string& name) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
   std::ofstream(path) << text;
   std::vector<std::string> problems = SceneChecker(world).check_scene_file(path);
   std::remove(path.c_str());

@@ -7,6 +7,7 @@
 #include "engine/inspect/inspector_model.h"
 #include "engine/inspect/inspector_panel.h"
 #include "engine/log/log.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/button.h"
@@ -36,7 +37,8 @@ class Inspect : public ::testing::Test {
     auto r = SceneLoader(world).load_text(R"({"objects": [
       {"name": "Car", "components": [{"type": "Gauge"}], "children": [
         {"name": "Wheel"}, {"name": "Light", "active": false}]},
-      {"name": "Sky"}]})", "inspect-test");
+      {"name": "Sky"},
+      {"name": "Gate", "components": [{"type": "BoxCollider", "fields": {"size": [2, 3, 4], "center": [0, 1, 0], "is_trigger": true}}]}]})", "inspect-test");
     ASSERT_TRUE(r.ok());
     world.adopt(std::move(r.roots));
   }
@@ -54,11 +56,11 @@ std::vector<std::string> names(const std::vector<InspectorModel::TreeRow>& rows)
 
 TEST_F(Inspect, TheTreeShowsRootsAndTheChildrenOfOpenedObjects) {
   InspectorModel m(world);
-  EXPECT_EQ(names(m.tree()), (std::vector<std::string>{"Car", "Sky"}));
+  EXPECT_EQ(names(m.tree()), (std::vector<std::string>{"Car", "Sky", "Gate"}));
   m.toggle("Car");
-  EXPECT_EQ(names(m.tree()), (std::vector<std::string>{"Car", ".Wheel", ".Light off", "Sky"}));
+  EXPECT_EQ(names(m.tree()), (std::vector<std::string>{"Car", ".Wheel", ".Light off", "Sky", "Gate"}));
   m.toggle("Car");
-  EXPECT_EQ(m.tree().size(), 2u);
+  EXPECT_EQ(m.tree().size(), 3u);
 }
 
 TEST_F(Inspect, FieldsReadLiveAndPlainOnesTakeEditsAndSteps) {
@@ -134,8 +136,26 @@ TEST_F(Inspect, ThePanelFillsItsRowsPausesStepsAndCostsNothingClosed) {
   EXPECT_NEAR(world.time().time - t, 1.0 / 60, 1e-6) << "one frame, then paused again";
   EXPECT_EQ(text("Scale"), "time x1 (paused)");
 
+  // Shapes: the trigger drawn where it is, see-through amber, following the object.
+  world.find_path("Gate", false)->transform().set_position({10, 0, 0});
+  panel.Shapes();
+  world.run_frames(1);
+  GameObject* drawn = world.find_path(std::string(InspectorPanel::kShapesName) + "/Gate", false);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->get_component<PrimitiveMesh>()->size, (Vec3{2, 3, 4}));
+  EXPECT_LT(drawn->get_component<PrimitiveMesh>()->color.a, 1.0f);
+  world.find_path("Gate", false)->transform().set_position({20, 0, 0});
+  world.run_frames(1);
+  EXPECT_EQ(drawn->transform().position(), (Vec3{20, 1, 0}));
+  panel.Fold();
+  EXPECT_FALSE(world.find_path("Inspector/Tree0", true)->active_self()) << "folded to its bar";
+  EXPECT_TRUE(world.find_path("Inspector/Shapes", true)->active_self());
+  panel.Fold();
+  EXPECT_TRUE(world.find_path("Inspector/Tree0", true)->active_self());
+
   EXPECT_FALSE(InspectorPanel::toggle(world));
   world.run_frames(1);
+  EXPECT_EQ(world.find_path(InspectorPanel::kShapesName, false), nullptr) << "closing takes the shapes away";
   EXPECT_EQ(InspectorPanel::find(world), nullptr);
   EXPECT_EQ(world.time().time_scale, 1.0f) << "closing lets play go on";
   const uint64_t closed = InspectorPanel::refreshes();

@@ -169,6 +169,17 @@ TEST_F(Sessions, ExpectationsSeeTypedTextsTolerantArraysPositionsTimeScaleAndLog
     expect log-order "shout 0" "shout 5"
     expect log-order "shout 5" "shout 0"         # fails
     expect log-order "shout 0" never             # fails
+    keep before Hub Counter.total
+    expect same before Hub Counter.total
+    call Hub Counter.Add 1
+    expect changed before Hub Counter.total
+    expect same before Hub Counter.total         # fails
+    expect same never Hub Counter.total          # fails
+    pref int Level 4
+    expect service prefs Level 4
+    expect service prefs Level 5                 # fails
+    expect service prefs Missing null
+    expect service nowhere Level 4               # fails
     expect errors 0
     call Hub Counter.Break                       # fails
     call Hub Counter.Break                       # fails
@@ -219,6 +230,8 @@ TEST_F(Sessions, SoundsStartedAndSourcesPlayingCanBeExpectedAndAreInTheDump) {
   expect_failing_lines(runner, R"(
     frames 2
     expect playing Hub loop
+    expect service AudioSystem playing.0.clip "loop"
+    expect service AudioSystem playing.0.source "Door"   # fails
     expect playing Hub beep                      # fails
     expect silent Door
     expect silent Hub                            # fails
