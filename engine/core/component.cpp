@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/reflect/type_info.h"
+#include "engine/sequence/sequence.h"
 
 namespace nr {
 
@@ -13,7 +14,17 @@ namespace nr {
 }
 
 Component::Component() : id_(Liveness::allocate()) {}
-Component::~Component() { Liveness::release(id_); }
+Component::~Component() {
+  // Sequences still listed (a component freed without being destroyed through the world) stop
+  // pointing back at it.
+  for (SequenceState* s = sequences_; s;) {
+    SequenceState* next = s->next_owned;
+    s->owner = nullptr;
+    s->prev_owned = s->next_owned = nullptr;
+    s = next;
+  }
+  Liveness::release(id_);
+}
 
 World& Component::world() const { return object_->world(); }
 const Time& Component::time() const { return object_->world().time(); }

@@ -41,6 +41,7 @@ class World;
 class Collider;
 struct Time;
 struct TypeInfo;
+struct SequenceState;
 
 class Component {
  public:
@@ -105,6 +106,8 @@ class Component {
  private:
   friend class World;
   friend class GameObject;
+  friend class DelayedCalls;
+  friend class SequenceRunner;
 
   GameObject* object_ = nullptr;
   Id id_{};
@@ -115,6 +118,9 @@ class Component {
   bool queued_start_ = false;
   bool destroy_pending_ = false;
   int32_t slots_[3] = {-1, -1, -1};
+  int32_t start_slot_ = -1;               // its place in the world's start queue
+  uint32_t pending_calls_ = 0;            // delayed calls waiting for it
+  SequenceState* sequences_ = nullptr;    // the sequences it owns, newest first
 };
 
 }  // namespace nr

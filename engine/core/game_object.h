@@ -107,6 +107,7 @@ class GameObject {
   bool attached_ = false;  // part of the running world (not staged, not a template)
   bool destroy_pending_ = false;
   bool survives_loads_ = false;
+  bool leaving_ = false;   // destroyed, waiting to be taken out of its parent's list
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -145,9 +146,14 @@ void GameObject::collect(const GameObject& o, std::vector<T*>& out, bool include
 
 template <class T>
 T* GameObject::get_component_in_children(bool include_inactive) const {
-  std::vector<T*> out;
-  collect(*this, out, include_inactive, true);
-  return out.empty() ? nullptr : out.front();
+  // The first one, depth-first, found without gathering the rest.
+  if (!include_inactive && !active_in_hierarchy_ && attached_) return nullptr;
+  if (!include_inactive && !active_self_) return nullptr;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  for (auto& ch : children_)
+    if (T* t = ch->get_component_in_children<T>(include_inactive)) return t;
+  return nullptr;
 }
 
 template <class T>

@@ -7,8 +7,13 @@
 namespace nr {
 
 namespace {
+// Looked up by the view itself: naming something known makes no string.
+struct ViewHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 struct Table {
-  std::unordered_map<std::string, uint32_t> ids;
+  std::unordered_map<std::string, uint32_t, ViewHash, std::equal_to<>> ids;
   std::deque<std::string> names{std::string()};
 };
 Table& table() {
@@ -20,7 +25,7 @@ Table& table() {
 Name::Name(std::string_view s) {
   if (s.empty()) return;
   Table& t = table();
-  auto it = t.ids.find(std::string(s));
+  auto it = t.ids.find(s);
   if (it != t.ids.end()) {
     v_ = it->second;
     return;

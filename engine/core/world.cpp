@@ -24,6 +24,16 @@ World::World(WorldOptions options)
           options.seed ? options.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()))),
       sequences_(time_) {
   sequences_.on_error = [this](Component* c, const char* step, std::exception_ptr e) { report(c, step, e); };
+  // Room for a level's worth of steps and destroys, so that activating objects while playing
+  // does not grow these lists.
+  for (auto& l : lists_) l.reserve(1024);
+  start_queue_.reserve(1024);
+  destroy_objects_.reserve(64);
+  destroy_components_.reserve(64);
+  spare_objects_.reserve(64);
+  spare_components_.reserve(64);
+  spare_leaving_.reserve(64);
+  spare_gone_.reserve(64);
   layers_ = std::make_unique<LayerTable>();
   std::string layer_error;
   if (!layers_->load(data_dir_ + "/layers.json", &layer_error)) log::error("{}", layer_error);
@@ -160,6 +170,7 @@ void World::enable_component(Component& c) {
     register_steps(c);
   else if (!c.queued_start_) {
     c.queued_start_ = true;
+    c.start_slot_ = int32_t(start_queue_.size());
     start_queue_.push_back(&c);
   }
 }
@@ -224,6 +235,7 @@ void World::run_starts() {
     Component* c = start_queue_[i];
     if (!c) continue;
     c->queued_start_ = false;
+    c->start_slot_ = -1;
     if (c->started_ || !c->enabled_live_ || c->destroy_pending_) continue;
     c->started_ = true;
     guarded(c, "start", [&] { c->start(); });
@@ -256,23 +268,37 @@ void World::finalize_destroy(Component& c) {
   if (c.enabled_live_) disable_component(c);
   if (c.awoken_) guarded(&c, "on_destroy", [&] { c.on_destroy(); });
   sequences_.stop_all(c);
-  delayed_.cancel(c, Name());
+  delayed_.forget(c);
   unregister_steps(c);
-  std::replace(start_queue_.begin(), start_queue_.end(), &c, static_cast<Component*>(nullptr));
+  if (c.start_slot_ >= 0) {
+    start_queue_[size_t(c.start_slot_)] = nullptr;
+    c.start_slot_ = -1;
+    c.queued_start_ = false;
+  }
 }
 
 void World::finalize_destroy(GameObject& o) {
   for (size_t i = 0; i < o.components_.size(); ++i) finalize_destroy(*o.components_[i]);
-  for (size_t i = 0; i < o.children_.size(); ++i) finalize_destroy(*o.children_[i]);
+  for (size_t i = 0; i < o.children_.size(); ++i)
+    if (!o.children_[i]->leaving_) finalize_destroy(*o.children_[i]);  // else done already
+}
+
+bool World::leaving(const GameObject& o) const {
+  for (const GameObject* p = &o; p; p = p->parent_)
+    if (p->leaving_) return true;
+  return false;
 }
 
 void World::flush_destroys() {
   while (!destroy_objects_.empty() || !destroy_components_.empty()) {
+    // The lists of this pass are taken whole; their buffers come back for the next frame.
     // Pointers are re-checked by id: an object may already be gone with an ancestor.
-    std::vector<Ref<GameObject>> objects = std::move(destroy_objects_);
-    std::vector<Ref<Component>> comps = std::move(destroy_components_);
-    destroy_objects_.clear();
-    destroy_components_.clear();
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<Component>> comps;
+    objects.swap(spare_objects_);
+    comps.swap(spare_components_);
+    objects.swap(destroy_objects_);
+    comps.swap(destroy_components_);
     for (auto& r : comps) {
       Component* c = r.get();
       if (!c) continue;
@@ -283,17 +309,52 @@ void World::flush_destroys() {
       auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
       if (it != list.end()) list.erase(it);
     }
+    std::vector<GameObject*> taken_out;
+    taken_out.swap(spare_leaving_);
     for (auto& r : objects) {
       GameObject* o = r.get();
-      if (!o) continue;
+      if (!o || leaving(*o)) continue;  // it goes with an ancestor
       if (o->active_in_hierarchy_) deactivate_tree(*o);
       if (!(o = r.get())) continue;
       finalize_destroy(*o);
       sequences_.collect();
-      if (!(o = r.get())) continue;
-      std::unique_ptr<GameObject> gone = detach(*o);
+      if (!(o = r.get()) || leaving(*o)) continue;
+      o->leaving_ = true;
+      taken_out.push_back(o);
     }
+    detach_leaving(taken_out);
+    taken_out.clear();
+    spare_leaving_.swap(taken_out);
+    objects.clear();
+    comps.clear();
+    spare_objects_.swap(objects);
+    spare_components_.swap(comps);
   }
+}
+
+// Takes every object marked as leaving out of its parent's list (or the roots), each list closed
+// up once, then frees them: a scene's teardown stays linear in its objects.
+void World::detach_leaving(std::vector<GameObject*>& leaving) {
+  std::vector<std::unique_ptr<GameObject>> gone;
+  gone.swap(spare_gone_);
+  for (GameObject* o : leaving) {
+    if (!o->leaving_) continue;  // its list was closed up with an earlier one's
+    auto& list = o->parent_ ? o->parent_->children_ : roots_;
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+      if (list[r]->leaving_) {
+        list[r]->leaving_ = false;
+        list[r]->parent_ = nullptr;
+        gone.push_back(std::move(list[r]));
+      } else {
+        if (w != r) list[w] = std::move(list[r]);
+        ++w;
+      }
+    }
+    list.erase(list.begin() + long(w), list.end());
+  }
+  gone.clear();
+  spare_gone_.swap(gone);
 }
 
 void World::destroy_scene_objects() {

@@ -156,6 +156,8 @@ class World {
   void finalize_destroy(Component& c);
   void mark_destroy(GameObject& o);
   std::unique_ptr<GameObject> detach(GameObject& o);
+  void detach_leaving(std::vector<GameObject*>& leaving);
+  bool leaving(const GameObject& o) const;  // it or an ancestor is being taken out
   void attach_root(std::unique_ptr<GameObject> o, size_t index);
   void attach_child(GameObject& parent, std::unique_ptr<GameObject> o);
   void mark_attached(GameObject& o, bool attached);
@@ -172,6 +174,11 @@ class World {
   std::vector<Component*> start_queue_;
   std::vector<Ref<GameObject>> destroy_objects_;
   std::vector<Ref<Component>> destroy_components_;
+  // Buffers of the destroy pass, kept between frames.
+  std::vector<Ref<GameObject>> spare_objects_;
+  std::vector<Ref<Component>> spare_components_;
+  std::vector<GameObject*> spare_leaving_;
+  std::vector<std::unique_ptr<GameObject>> spare_gone_;
   DelayedCalls delayed_;
   SequenceRunner sequences_;
   std::unique_ptr<SceneManager> scenes_;

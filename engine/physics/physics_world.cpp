@@ -188,8 +188,9 @@ struct PhysicsWorld::Impl {
   struct PairFilter : btOverlapFilterCallback {
     Impl* w = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-      return w->solid_pair(static_cast<btCollisionObject*>(a->m_clientObject),
-                           static_cast<btCollisionObject*>(b->m_clientObject));
+      auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
+      auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
+      return w->solid_pair(oa, ob) || w->trigger_candidate(oa, ob);
     }
   };
   struct TriggerPair {
@@ -215,6 +216,7 @@ struct PhysicsWorld::Impl {
   bool ignored(const ColliderRec* a, const ColliderRec* b) const;
   bool ignored(Id a, Id b) const;
   bool trigger_pair_allowed(const ColliderRec* t, const ColliderRec* o) const;
+  bool trigger_candidate(const btCollisionObject* a, const btCollisionObject* b) const;
 
   // ---- 5 joining
   void add_collider(Collider& c);
@@ -277,8 +279,9 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> new_pairs;  // scratch of the step
   std::vector<TriggerEvent> events;    // scratch of the step
   std::vector<TriggerEvent> enters;    // scratch of the step
-  std::vector<ColliderRec*> found_scratch;
+  std::vector<std::pair<ColliderRec*, ColliderRec*>> touch_scratch;
   bool contact_testing = false;  // inside a contact test of a trigger or an overlap sphere
+  bool triggers_moved = false;   // a volume riding on a body moved after the step
   uint64_t steps = 0;
 };
 
@@ -357,10 +360,30 @@ bool PhysicsWorld::Impl::trigger_pair_allowed(const ColliderRec* t, const Collid
   return leaf_pair(t, o);
 }
 
+// A trigger volume and another object whose shapes are worth testing after each step: a static
+// volume meets only what moves with a body; a volume on a body meets anything.
+bool PhysicsWorld::Impl::trigger_candidate(const btCollisionObject* oa, const btCollisionObject* ob) const {
+  BodyRec* a = body_of(oa);
+  BodyRec* b = body_of(ob);
+  if (!a || !b || a == b) return false;
+  auto meets = [](const BodyRec* t, const BodyRec* o) {
+    if (t->kind != BodyRec::Kind::trigger) return false;
+    if (t->single->attached) return true;
+    return o->kind == BodyRec::Kind::rigid || (o->single && o->single->attached);
+  };
+  return meets(a, b) || meets(b, a);
+}
+
 // ================================================================ 4 set-up
 
 PhysicsWorld::Impl::Impl(World& w, PhysicsWorld& s) : world(w), self(s) {
   filter.w = this;
+  // The step's scratch lists start with room for a level's trigger pairs.
+  pairs.reserve(256);
+  new_pairs.reserve(256);
+  events.reserve(256);
+  enters.reserve(256);
+  touch_scratch.reserve(1024);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   bt_world.setForceUpdateAllAabbs(false);
   gCompoundChildShapePairCallback = &child_pair;
@@ -1042,7 +1065,13 @@ void PhysicsWorld::Impl::write_back() {
   }
   // Trigger volumes riding on bodies follow them.
   for (auto& r : colliders)
-    if (r->own && r->attached && r->own->kind == BodyRec::Kind::trigger) sync_single(*r);
+    if (r->own && r->attached && r->own->kind == BodyRec::Kind::trigger) {
+      const bool was = r->placed;
+      const Vec3 p = r->placed_pos;
+      const Quat q = r->placed_rot;
+      sync_single(*r);
+      if (!was || !(p == r->placed_pos) || !(q == r->placed_rot)) triggers_moved = true;
+    }
 }
 
 void PhysicsWorld::Impl::step(float dt) {
@@ -1059,54 +1088,61 @@ void PhysicsWorld::Impl::step(float dt) {
 
 namespace {
 
-struct TriggerContacts : btCollisionWorld::ContactResultCallback {
-  ColliderRec* trigger = nullptr;
-  const btCollisionObject* self = nullptr;
-  std::vector<ColliderRec*>* found = nullptr;
-
-  bool needsCollision(btBroadphaseProxy* p) const override {
-    auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-    BodyRec* b = body_of(o);
-    if (!b || o == self) return false;
-    // A static volume only reports what moves with a body.
-    if (!trigger->attached) return b->kind == BodyRec::Kind::rigid || (b->single && b->single->attached);
-    return true;
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper* w1, int, int) override {
-    if (cp.getDistance() > 0) return 0;
-    const btCollisionObjectWrapper* other = w0->getCollisionObject() == self ? w1 : w0;
-    ColliderRec* r = rec_of(other);
-    if (r && std::find(found->begin(), found->end(), r) == found->end()) found->push_back(r);
-    return 0;
+// The touching colliders of one pair of Bullet objects. Compound bodies hand their child shapes
+// in as they test them, so each point names the two leaf colliders that touch.
+struct TouchingLeaves : btManifoldResult {
+  std::vector<std::pair<ColliderRec*, ColliderRec*>>* found = nullptr;
+  TouchingLeaves(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+  void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+    if (depth > 0) return;
+    ColliderRec* a = rec_of(m_body0Wrap);
+    ColliderRec* b = rec_of(m_body1Wrap);
+    if (!a || !b) return;
+    if (!found->empty() && found->back() == std::pair{a, b}) return;
+    found->emplace_back(a, b);
   }
 };
 
 }  // namespace
 
+// The broadphase keeps the pairs of trigger volumes and objects whose bounds overlap, each with
+// its collision algorithm from the first test on; after the step each such pair's shapes are
+// tested where they now are.
 void PhysicsWorld::Impl::find_trigger_pairs() {
   new_pairs.clear();
-  std::vector<ColliderRec*>& found = found_scratch;
-  for (auto& rp : colliders) {
-    ColliderRec& t = *rp;
-    if (!t.own || t.own->kind != BodyRec::Kind::trigger || !t.own->in_world) continue;
-    found.clear();
-    TriggerContacts cb;
-    cb.trigger = &t;
-    cb.self = t.own->object.get();
-    cb.found = &found;
-    contact_testing = true;
-    bt_world.contactTest(t.own->object.get(), cb);
-    contact_testing = false;
-    for (ColliderRec* o : found) {
-      if (!trigger_pair_allowed(&t, o)) continue;
-      bool both = o->collider->is_trigger();
-      if (both && o->serial < t.serial)
-        new_pairs.push_back({o, &t, o->serial, t.serial});
-      else
-        new_pairs.push_back({&t, o, t.serial, o->serial});
-    }
+  // Volumes that followed their bodies after the step are seen where they are now.
+  if (triggers_moved) broadphase.calculateOverlappingPairs(&dispatcher);
+  triggers_moved = false;
+  auto& touching = touch_scratch;
+  touching.clear();
+  btBroadphasePairArray& all = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  contact_testing = true;
+  for (int i = 0; i < all.size(); ++i) {
+    btBroadphasePair& pair = all[i];
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!trigger_candidate(o0, o1)) continue;
+    btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) continue;
+    TouchingLeaves result(&w0, &w1);
+    result.found = &touching;
+    pair.m_algorithm->processCollision(&w0, &w1, bt_world.getDispatchInfo(), &result);
   }
+  contact_testing = false;
+  for (auto [a, b] : touching)
+    for (int side = 0; side < 2; ++side) {
+      ColliderRec* t = side ? b : a;
+      ColliderRec* o = side ? a : b;
+      if (!t->own || t->own->kind != BodyRec::Kind::trigger || !t->own->in_world) continue;
+      if (!trigger_pair_allowed(t, o)) continue;
+      bool both = o->collider->is_trigger();
+      if (both && o->serial < t->serial)
+        new_pairs.push_back({o, t, o->serial, t->serial});
+      else
+        new_pairs.push_back({t, o, t->serial, o->serial});
+    }
   std::sort(new_pairs.begin(), new_pairs.end());
   new_pairs.erase(std::unique(new_pairs.begin(), new_pairs.end()), new_pairs.end());
   events.clear();
@@ -1325,9 +1361,16 @@ namespace {
 struct SweepHits : btCollisionWorld::ConvexResultCallback {
   LayerMask mask;
   TriggerQuery triggers;
+  const Rigidbody* ignore = nullptr;
   Hit best{};
 
-  bool needsCollision(btBroadphaseProxy* p) const override { return object_may_pass(p, mask, triggers); }
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    if (ignore) {
+      BodyRec* b = body_of(static_cast<const btCollisionObject*>(p->m_clientObject));
+      if (b && b->kind == BodyRec::Kind::rigid && b->rb == ignore) return false;
+    }
+    return object_may_pass(p, mask, triggers);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
     BodyRec* b = body_of(r.m_hitCollisionObject);
     int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -1363,7 +1406,7 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool PhysicsWorld::sphere_cast(Vec3 origin, float radius, Vec3 direction, RaycastHit* hit, float max_distance,
-                               LayerMask mask, TriggerQuery triggers) {
+                               LayerMask mask, TriggerQuery triggers, const Rigidbody* ignore) {
   if (bad_query(origin, direction, max_distance) || !(radius >= 0) || !std::isfinite(radius)) return false;
   if (radius < 1e-4f) return raycast(origin, direction, hit, max_distance, mask, triggers);
   float len = direction.length();
@@ -1376,6 +1419,7 @@ bool PhysicsWorld::sphere_cast(Vec3 origin, float radius, Vec3 direction, Raycas
   SweepHits cb;
   cb.mask = mask;
   cb.triggers = triggers;
+  cb.ignore = ignore;
   impl_->bt_world.convexSweepTest(&sphere, bt(origin, Quat{}), bt(origin + d * dist, Quat{}), cb);
   if (!cb.best.rec) return false;
   if (hit) fill(*hit, cb.best, nr_vec(cb.best.point), nr_vec(cb.best.normal), dist * cb.best.fraction);

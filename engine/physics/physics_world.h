@@ -108,8 +108,11 @@ class PhysicsWorld : public Service {
                                       TriggerQuery triggers = TriggerQuery::include);
   bool linecast(Vec3 start, Vec3 end, RaycastHit* hit = nullptr, LayerMask mask = LayerMask::default_raycast(),
                 TriggerQuery triggers = TriggerQuery::include);
+  // `ignore`: a body the sphere starts inside and should pass through (a walker's own capsule, which
+  // would otherwise cost a penetration test on every cast).
   bool sphere_cast(Vec3 origin, float radius, Vec3 direction, RaycastHit* hit = nullptr, float max_distance = kInfinity,
-                   LayerMask mask = LayerMask::default_raycast(), TriggerQuery triggers = TriggerQuery::include);
+                   LayerMask mask = LayerMask::default_raycast(), TriggerQuery triggers = TriggerQuery::include,
+                   const Rigidbody* ignore = nullptr);
   size_t overlap_sphere(Vec3 center, float radius, std::vector<Ref<Collider>>& out,
                         LayerMask mask = LayerMask::everything(), TriggerQuery triggers = TriggerQuery::include);
   std::vector<Ref<Collider>> overlap_sphere(Vec3 center, float radius, LayerMask mask = LayerMask::everything(),

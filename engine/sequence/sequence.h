@@ -107,6 +107,10 @@ struct SequenceState {
   bool dead = false;
   bool running = false;
   std::exception_ptr error;
+  // The runner's bookkeeping: its place in the start order, and the owner's list of sequences.
+  size_t slot = 0;
+  SequenceState* prev_owned = nullptr;
+  SequenceState* next_owned = nullptr;
 };
 
 // Awaitables. Each records what the sequence waits for; the runner checks it between frames.

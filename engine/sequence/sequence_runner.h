@@ -1,5 +1,7 @@
 // Runs every started sequence: resumes the due ones between frames, and those waiting for the end
-// of the frame at its end; frees the frames of dead sequences once they are suspended.
+// of the frame at its end; frees the frames of dead sequences once they are suspended. Each owner
+// keeps a list of its own sequences, so stopping them (a component deactivated or destroyed)
+// touches only those, and freeing the dead touches only the dead.
 #pragma once
 
 #include <functional>
@@ -13,7 +15,7 @@ namespace nr {
 
 class SequenceRunner {
  public:
-  explicit SequenceRunner(const Time& time) : time_(time) {}
+  explicit SequenceRunner(const Time& time);
   ~SequenceRunner();
   SequenceRunner(const SequenceRunner&) = delete;
   SequenceRunner& operator=(const SequenceRunner&) = delete;
@@ -30,7 +32,7 @@ class SequenceRunner {
   void run_end_of_frame();  // the end-of-frame slot
   void collect();           // frees dead frames that are not executing
   void clear();             // ends everything (world teardown)
-  size_t size() const { return states_.size(); }
+  size_t size() const { return live_; }
 
   const Time& time() const { return time_; }
   // Told of an error that escaped a sequence step (the world logs it with the owner's path).
@@ -39,9 +41,16 @@ class SequenceRunner {
  private:
   void resume(SequenceState& s);
   bool due(const SequenceState& s) const;
+  void kill(SequenceState& s);
+  void compact();
 
   const Time& time_;
-  std::vector<std::unique_ptr<SequenceState>> states_;
+  std::vector<std::unique_ptr<SequenceState>> states_;  // start order; empty where freed
+  std::vector<uint64_t> serials_;                        // the serial of each place, freed or not
+  std::vector<SequenceState*> dead_;                     // stopped or ended, not freed yet
+  std::vector<SequenceState*> freeing_;                  // reused by collect()
+  size_t live_ = 0;
+  bool collecting_ = false;
   uint64_t next_serial_ = 1;
 };
 

@@ -73,13 +73,14 @@ void FirstPersonBody::check_ground(float half_height, float radius) {
   ground_gap_ = 0;
   if (!pw) return;
   Transform& t = object().transform();
-  // A ball a little narrower than the capsule, swept down from its middle: the capsule itself
-  // is where the sweep starts, so it is not met.
+  // A ball a little narrower than the capsule, swept down from its middle, passing through the
+  // capsule it starts in.
   float ball = radius * 0.9f;
   Vec3 from = t.transform_point(capsule->center());
   float rest = half_height - ball;
   RaycastHit hit;
-  if (!pw->sphere_cast(from, ball, {0, -1, 0}, &hit, rest + ground_check_distance_, ground_mask_, TriggerQuery::ignore))
+  if (!pw->sphere_cast(from, ball, {0, -1, 0}, &hit, rest + ground_check_distance_, ground_mask_, TriggerQuery::ignore,
+                       body()))
     return;
   if (hit.rigidbody.get() == body()) return;
   if (hit.normal.y < std::cos(max_slope_ * 3.14159265f / 180)) return;
@@ -97,7 +98,7 @@ bool FirstPersonBody::room_to_stand() const {
   Vec3 top = object().transform().transform_point(capsule->center() + Vec3{0, height_ / 2 - r, 0});
   RaycastHit hit;
   return !pw->sphere_cast(top, r * 0.9f, {0, 1, 0}, &hit, standing_height_ - height_ + 0.05f, ground_mask_,
-                          TriggerQuery::ignore);
+                          TriggerQuery::ignore, body());
 }
 
 void FirstPersonBody::change_height(float dt) {

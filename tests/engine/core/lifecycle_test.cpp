@@ -1,6 +1,8 @@
 // The lifecycle order on a small tree, as the engine's object header writes it down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/recorder.h"
 
 namespace nr::test {
@@ -118,6 +120,55 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndSafeDuringIteration) {
   calls().clear();
   world.step();
   EXPECT_EQ(only({"update"}), (std::vector<std::string>{"a.update"}));
+}
+
+// Destroying an object, one of its children and an unrelated root in one frame, in either order:
+// every component is destroyed once, the survivors keep their places and order.
+TEST_F(Lifecycle, ObjectsDestroyedTogetherWithTheirChildrenAreEachDestroyedOnce) {
+  struct Case {
+    const char* name;
+    bool child_first;
+  };
+  for (const Case& c : {Case{"parent first", false}, Case{"child first", true}}) {
+    SCOPED_TRACE(c.name);
+    calls().clear();
+    World w;
+    GameObject& keep0 = w.create_object("keep0");
+    GameObject& a = w.create_object("a");
+    GameObject& ac = w.create_object("ac", &a);
+    GameObject& keep1 = w.create_object("keep1");
+    GameObject& b = w.create_object("b");
+    GameObject& kept_child = w.create_object("kept", &keep1);
+    GameObject& gone_child = w.create_object("gone", &keep1);
+    for (GameObject* o : {&keep0, &a, &ac, &keep1, &b, &kept_child, &gone_child}) add(*o, o->name());
+    w.step();
+    calls().clear();
+    if (c.child_first) w.destroy(ac);
+    w.destroy(a);
+    if (!c.child_first) w.destroy(ac);
+    w.destroy(gone_child);
+    w.destroy(b);
+    w.step();
+    auto destroyed = only({"destroy"});
+    std::sort(destroyed.begin(), destroyed.end());
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"a.destroy", "ac.destroy", "b.destroy", "gone.destroy"}));
+    ASSERT_EQ(w.root_count(), 2u);
+    EXPECT_EQ(w.root(0), &keep0);
+    EXPECT_EQ(w.root(1), &keep1);
+    ASSERT_EQ(keep1.child_count(), 1u);
+    EXPECT_EQ(keep1.child(0), &kept_child);
+    EXPECT_EQ(w.find("gone"), nullptr);
+  }
+}
+
+// A scene torn down the frame it was loaded, before its components started: none starts later.
+TEST_F(Lifecycle, ComponentsDestroyedBeforeTheyStartNeverStart) {
+  GameObject& a = world.create_object("a");
+  add(a, "a");
+  add(world.create_object("b"), "b");
+  world.destroy(a);
+  world.step();
+  EXPECT_EQ(only({"start"}), (std::vector<std::string>{"b.start"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentGetsNoStepsButStillAwakes) {

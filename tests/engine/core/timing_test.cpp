@@ -118,6 +118,42 @@ TEST_F(Timing, DestroyEndsDelayedCallsAndCancelRemovesByName) {
   EXPECT_EQ(world.root_count(), 1u);
 }
 
+// Many components destroyed with calls and sequences pending, beside a few that stay: the
+// survivors' calls and sequences run, the destroyed ones' never do, and nothing of theirs is left
+// counted as pending.
+TEST_F(Timing, DestroyingManyTimedComponentsLeavesTheOthersCallsAndSequencesRunning) {
+  std::vector<Stepper*> gone;
+  std::vector<Stepper*> kept;
+  for (int i = 0; i < 300; ++i) {
+    Stepper& s = make(i % 50 == 0 ? "kept" : "gone");
+    s.invoke("Tick", 0.5f);
+    s.invoke("Tock", 0.2f);
+    s.start_sequence("count", s.Counting(2, 0.3));
+    (i % 50 == 0 ? kept : gone).push_back(&s);
+  }
+  world.step();
+  for (Stepper* s : gone) world.destroy(s->object());
+  world.step();
+  EXPECT_EQ(world.delayed_calls().size(), 2 * kept.size());
+  EXPECT_EQ(world.sequences().size(), kept.size());
+  kept[0]->cancel_invoke("Tick");
+  EXPECT_FALSE(kept[0]->is_invoking("Tick"));
+  EXPECT_TRUE(kept[0]->is_invoking("Tock"));
+  world.run_seconds(1);
+  for (Stepper* s : kept) {
+    EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), "Tock"), 1);
+    EXPECT_EQ(std::count(s->seen.begin(), s->seen.end(), "done"), 1);
+  }
+  EXPECT_EQ(kept[0]->seen.size(), 4u) << "its cancelled Tick never fired";
+  EXPECT_EQ(world.delayed_calls().size(), 0u);
+  EXPECT_EQ(world.sequences().size(), 0u);
+  // A component whose calls were all cancelled schedules again as before.
+  kept[1]->cancel_all_invokes();
+  kept[1]->invoke("Tock", 0.1f);
+  world.run_seconds(0.3);
+  EXPECT_EQ(std::count(kept[1]->seen.begin(), kept[1]->seen.end(), "Tock"), 2);
+}
+
 TEST_F(Timing, ACallThatDestroysAnotherObjectStopsThatObjectsCallInTheSameFrame) {
   Stepper& a = make("a");
   Stepper& b = make("b");
@@ -180,6 +216,24 @@ TEST_F(Timing, DeactivationEndsSequencesButNotDelayedCalls) {
   world.run_seconds(1);
   EXPECT_EQ(std::count(s.seen.begin(), s.seen.end(), "done"), 0);
   EXPECT_EQ(std::count(s.seen.begin(), s.seen.end(), "Tock"), 1);
+}
+
+// A finished sequence between running ones leaves a gap until the runner closes up; handles to
+// the others read as running all the while.
+TEST_F(Timing, HandlesReadRunningBesideASequenceThatHasEnded) {
+  Stepper& s = make();
+  SequenceHandle x = s.start_sequence("x", s.Counting(5, 0.1));
+  SequenceHandle b = s.start_sequence("b", s.Counting(5, 0.1));
+  SequenceHandle n = s.start_sequence("n", s.Inner());
+  SequenceHandle y = s.start_sequence("y", s.Counting(5, 0.1));
+  world.run_frames(3);
+  EXPECT_FALSE(n.running());
+  for (SequenceHandle* h : {&x, &b, &y}) EXPECT_TRUE(h->running());
+  s.stop_sequence("b");
+  world.run_frames(1);
+  EXPECT_FALSE(b.running());
+  EXPECT_TRUE(x.running());
+  EXPECT_TRUE(y.running());
 }
 
 TEST_F(Timing, AwaitingAnotherSequenceRunsItAsASubStep) {
