@@ -12,6 +12,7 @@ struct AppOptions {
   bool check = false;
   bool autoplay = false;
   int level = -1;
+  std::string operation;  // with autoplay: "1" to "5" or "all" (the soldier's operations)
   std::string pilot = "steady";  // with autoplay: "steady", "bold" (a good player) or "person"
   std::string script;
   std::string record;  // write the run down for a replay, into this file

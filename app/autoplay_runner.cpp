@@ -2,12 +2,14 @@
 #include "app/autoplay_runner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include "app/game_app.h"
 #include "engine/scene/scene_manager.h"
 #include "game/autoplay/autopilot.h"
+#include "game/autoplay/operation_pilot.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/vehicle_selection.h"
 
@@ -68,9 +70,76 @@ int run_autoplay_window(GameApp& app, int first, int last, const game::Autopilot
   return all_won ? 0 : 1;
 }
 
+constexpr int kOperations = 5;
+
+void report(const game::OperationResult& r) {
+  char line[200];
+  std::snprintf(line, sizeof line, "autoplay: operation %d %s: %.1f s, last task %s", r.operation,
+                game::operation_outcome_name(r.outcome), r.seconds, r.task.c_str());
+  std::cout << line << std::endl;
+}
+
+// The operations, in the window: the pilot thinks before every frame drawn.
+int run_operations_window(GameApp& app, int first, int last) {
+  World& world = app.world();
+  std::unique_ptr<game::OperationPilot> pilot;
+  int operation = first;
+  double end = 0;
+  bool all_won = true;
+  auto begin = [&](int n) {
+    pilot.reset();
+    if (!game::begin_operation(world, n)) {
+      std::cout << "autoplay: operation " << n << " did not load" << std::endl;
+      return false;
+    }
+    pilot = std::make_unique<game::OperationPilot>(world, n, std::cout);
+    end = world.time().time + kLevelSeconds;
+    return true;
+  };
+  if (!begin(operation)) return 1;
+  const int shown = app.run_window([&] {
+    if (pilot->result().outcome == game::OperationResult::Outcome::playing && world.time().time < end) {
+      pilot->think();
+      return true;
+    }
+    pilot->release();
+    game::OperationResult r = pilot->result();
+    if (r.outcome == game::OperationResult::Outcome::playing) r.outcome = game::OperationResult::Outcome::timed_out;
+    report(r);
+    all_won = all_won && r.won();
+    if (operation >= last) return false;
+    return begin(++operation);
+  });
+  if (shown != 0) return shown;
+  return all_won ? 0 : 1;
+}
+
+int run_operations(GameApp& app, const AppOptions& options) {
+  int first = 1, last = kOperations;
+  if (options.operation != "all") {
+    char* end = nullptr;
+    const long n = std::strtol(options.operation.c_str(), &end, 10);
+    if (options.operation.empty() || *end != '\0' || n < 1 || n > kOperations) {
+      std::cerr << "there is no operation \"" << options.operation << "\" (operations 1 to " << kOperations
+                << ", or all)\n";
+      return 2;
+    }
+    first = last = int(n);
+  }
+  if (options.window) return run_operations_window(app, first, last);
+  bool all_won = true;
+  for (int n = first; n <= last; ++n) {
+    const game::OperationResult r = game::autoplay_operation(app.world(), n, std::cout, kLevelSeconds);
+    report(r);
+    all_won = all_won && r.won();
+  }
+  return all_won ? 0 : 1;
+}
+
 }  // namespace
 
 int run_autoplay(GameApp& app, const AppOptions& options) {
+  if (!options.operation.empty()) return run_operations(app, options);
   if (options.level >= kLevels) {
     std::cerr << "there is no level " << options.level << " (levels 0 to " << kLevels - 1 << ")\n";
     return 2;

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--check", o.check, "load every scene and template and report every problem");
   cli.add_flag("--autoplay", o.autoplay, "play the game with the built-in pilot");
   cli.add_option("--level", o.level, "with --autoplay: the level to play");
+  cli.add_option("--operation", o.operation, "with --autoplay: the soldier's operation to play, 1 to 5, or all");
   cli.add_option("--pilot", o.pilot,
                  "with --autoplay: steady (default), bold (a good player) or person (keys only, follows the guide)")
       ->check(CLI::IsMember({"steady", "bold", "person"}));

@@ -991,8 +991,11 @@ void WeaponBehavior::trigger(float now) {
   } else if (semiAuto) {
     if (!semiState) {
       log::info("FIRE222222222");
+      // Held while the weapon is still being drawn (or reloaded) no shot leaves: the press stays
+      // live and fires once the weapon is ready, rather than waiting for a release.
+      const int before = fires_;
       Fire();
-      semiState = true;
+      semiState = fires_ != before;
     }
   } else if (burstFire) {
     if (!burstState && !burstHold) {
@@ -1182,6 +1185,7 @@ void WeaponBehavior::Fire() {
     else if (AudioSource* f = firefx.get()) f->play_one_shot(fireSnd, v * fireVol);
     silentShots = initialSilentShots;
   }
+  ++fires_;
   lastFireTime = nextFireTime;
   nextFireTime += fireRate;
   if (shell_by_shell()) {

@@ -497,6 +497,8 @@ class WeaponBehavior : public GameElements, public FPSWeapon {
   ObjectPool* pool_with(int index, const char* field);
   Ref<ObjectPool> pool_;
   int shots_ = 0;
+  // Shots that passed every gate of Fire; a press of a single-shot trigger is spent only by one.
+  int fires_ = 0;
   int unknown_pool_warned_ = -1;
   int clicks_ = 0;
   bool set_up_ = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "game/combat/explosive_object.h"
 #include "kits/fps/breakable_object.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/falling_target.h"
@@ -42,6 +43,8 @@ bool TargetCounter::is_down(const Ref<GameObject>& target) {
   if (const auto* c = t->get_component<CharacterDamage>(); c && c->dead()) return true;
   if (const auto* b = t->get_component<BreakableObject>(); b && b->broken()) return true;
   if (const auto* m = t->get_component<Mine>(); m && m->detonated()) return true;
+  // A blown-up prop lingers, unseen, until its blast sound ends: it is down from the blast.
+  if (const auto* e = t->get_component<ExplosiveObject>(); e && e->detonated) return true;
   return false;
 }
 

@@ -22,6 +22,8 @@ class TargetCounter : public TaskFinisher {
   void update() override;
 
   int down() const;
+  // A target knocked over, dead, broken, detonated or gone.
+  static bool is_down(const Ref<GameObject>& target);
   // What `required` comes to with this many targets.
   int needed() const;
 
@@ -29,7 +31,6 @@ class TargetCounter : public TaskFinisher {
   std::vector<Vec3> goal_spots() const override;
 
  private:
-  static bool is_down(const Ref<GameObject>& target);
   std::vector<bool> down_;
 };
 

@@ -107,6 +107,24 @@ def parked_car(pos):
         obj("Fire", children=flames + [glow, smoke])])
 
 
+def armed_pools(path, shells):
+    """The soldier's object pool of spent cases (index 0), live rockets (1) and live grenades
+    (2): the rockets and grenades are the explosive templates, so they blast."""
+    shell = obj("Shell", active=False, layer=2, comps=[
+        mesh((0.012, 0.035, 0.012), "#c8a040", "cylinder"), comp("BoxCollider", size=[0.012, 0.035, 0.012]),
+        comp("Rigidbody", mass=0.1, angular_drag=0.5), comp("ShellEjection", lifetime=2.5)])
+
+    def pooled(name, index):
+        return {"name": name, "template": "explosives/" + name,
+                "components": [{"type": "ExplosiveObject", "override": True, "fields": {"objectPoolIndex": index}},
+                               {"type": "GrenadeProjectile" if name == "Grenade" else "ArrowProjectile",
+                                "override": True, "fields": {"objectPoolIndex": index}}]}
+    return obj(path.split("/")[-1], comps=[comp("ObjectPool", pooledObjects=[f"{path}/Shell", f"{path}/Rocket",
+                                                                            f"{path}/Grenade"],
+                                                poolSizes=[shells, 3, 4])],
+               children=[shell, pooled("Rocket", 1), pooled("Grenade", 2)])
+
+
 def barrel_yard():
     body = "Soldier/Body"
     camera = body + "/FPSCamera"
@@ -125,20 +143,7 @@ def barrel_yard():
             w["components"][0]["fields"]["projectilePoolIndex"] = 1
         if w["name"] == "Grenade":
             w["components"][0]["fields"]["projectilePoolIndex"] = 2
-    pools = "Soldier/EffectPools"
-    shell = obj("Shell", active=False, layer=2, comps=[
-        mesh((0.012, 0.035, 0.012), "#c8a040", "cylinder"), comp("BoxCollider", size=[0.012, 0.035, 0.012]),
-        comp("Rigidbody", mass=0.1, angular_drag=0.5), comp("ShellEjection", lifetime=2.5)])
-
-    def pooled(name, index):
-        return {"name": name, "template": "explosives/" + name,
-                "components": [{"type": "ExplosiveObject", "override": True, "fields": {"objectPoolIndex": index}},
-                               {"type": "GrenadeProjectile" if name == "Grenade" else "ArrowProjectile",
-                                "override": True, "fields": {"objectPoolIndex": index}}]}
-    effect_pools = obj("EffectPools", comps=[comp("ObjectPool", pooledObjects=[f"{pools}/Shell", f"{pools}/Rocket",
-                                                                                f"{pools}/Grenade"],
-                                                  poolSizes=[8, 3, 4])],
-                       children=[shell, pooled("Rocket", 1), pooled("Grenade", 2)])
+    effect_pools = armed_pools("Soldier/EffectPools", shells=8)
 
     def placed(template, name, pos):
         return {"name": name, "template": "explosives/" + template, "position": list(pos)}

@@ -16,11 +16,14 @@ operations table below is the one place to change what a task holds. Run it from
 """
 
 import json
+import math
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import explosives  # noqa: E402
+import weapons  # noqa: E402
 import gameplay as g  # noqa: E402
 import menus as m  # noqa: E402
 
@@ -42,21 +45,29 @@ WEAPONS = ["Rifle", "Pistol", "Shotgun", "Rocket launcher", "Grenade", "Knife"]
 
 # ---------------------------------------------------------------------------------- operations
 
+# The mall roof's stairwell: an opening over the hall (x 48..74, z 23..31) and a ramp down it,
+# from the roof's height at its west end to the floor at its east end.
+WELL_X, WELL_Z = (48, 74), (23, 31)
+RAMP_TOP, RAMP_BOTTOM = (50, 6.3, 27), (72, 0, 27)
+
+
+
 # Where things stand in the town (x, y, z); headings in degrees (0 looks along +z, 90 along +x).
 OPERATIONS = [
     {"name": "Drop Zone", "brief": "Jump over the ball field, land in the ring, then clear the quarry range.",
      "tasks": [
          {"kind": "ParachuteLanding", "name": "Jump", "from": (60, 40), "ring": (120, 0, 70), "ring_size": 14},
          {"kind": "ShootingLevelTask", "name": "Range", "body": "FPS", "start": (120, 1, 70),
-          "targets": [(130 + 4 * i, 0, 100) for i in range(6)]},
+          "targets": [("target", (130 + 4 * i, 0, 100)) for i in range(6)]},
      ]},
     {"name": "Checkpoint", "brief": "Take the jeep down the river road to the checkpoint and hold it.",
      "tasks": [
          {"kind": "DrivingLevelTask", "name": "River", "body": "Jeep1", "start": (10, 1, -110), "heading": 90,
           "destination": (236, 0, -110)},
          {"character": "Sergeant", "at": (244, 0, -102)},
-         {"kind": "ShootingLevelTask", "name": "Checkpoint", "body": "FPS", "start": (236, 1, -104),
-          "targets": [(246 + 3 * i, 0, -92) for i in range(4)] + [(252, 0, -98), (255, 0, -98)]},
+         {"kind": "ShootingLevelTask", "name": "Checkpoint", "body": "FPS", "start": (243, 1, -106),
+          "targets": [("dummy", (246 + 3 * i, 0, -92)) for i in range(4)] +
+                     [("barrel", (252, 0, -98)), ("barrel", (255, 0, -98))]},
      ]},
     {"name": "Mall", "brief": "Land on the mall roof, reach the three hostages and get them out.",
      "tasks": [
@@ -65,27 +76,27 @@ OPERATIONS = [
          {"character": "Hostage2", "at": (60, 0, 50)},
          {"character": "Hostage3", "at": (84, 0, 28)},
          {"kind": "RescueLevelTask", "name": "Hostages", "body": "FPS", "start": (60, 1, 14),
-          "hostages": ["Hostage1", "Hostage2", "Hostage3"], "exit": (60, 0, 12)},
+          "hostages": ["Hostage1", "Hostage2", "Hostage3"], "exit": (60, 0, 12), "way_down": [RAMP_TOP, RAMP_BOTTOM]},
      ]},
     {"name": "Radio Silence", "brief": "Drive the truck up the ridge road and destroy the jammer.",
      "tasks": [
          {"kind": "DrivingLevelTask", "name": "Ridge", "body": "Jeep2", "start": (-100, 1, 40), "heading": 0,
           "destination": (-100, 0, 214)},
          {"kind": "RocketLevelTask", "name": "Jammer", "body": "FPS", "start": (-110, 1, 220),
-          "targets": [(-170, 0, 232), (-176, 0, 240), (-164, 0, 240)]},
+          "targets": [("truck", (-170, 0, 232)), ("generator", (-168, 0, 246)), ("generator", (-172, 0, 218))]},
      ]},
     {"name": "Daybreak", "brief": "Land at the farm, clear the barn, bring the farmer out, open the bridge, drive out.",
      "tasks": [
          {"kind": "ParachuteLanding", "name": "Farm", "from": (200, 60), "ring": (245, 0, 104), "ring_size": 14},
          {"kind": "ShootingLevelTask", "name": "Barn", "body": "FPS", "start": (245, 1, 104),
-          "targets": [(262, 0, 118), (266, 0, 118), (270, 0, 118)]},
-         {"character": "Farmer", "at": (232, 0, 128)},
+          "targets": [("dummy", (262, 0, 118)), ("dummy", (266, 0, 118)), ("gas", (270, 0, 118))]},
+         {"character": "Farmer", "at": (236, 0, 118)},
          {"kind": "RescueLevelTask", "name": "Farmer", "body": "FPS", "start": (245, 1, 110),
           "hostages": ["Farmer"], "exit": (232, 0, 114)},
          {"kind": "RocketLevelTask", "name": "Barricade", "body": "FPS", "start": (0, 1, -100),
-          "targets": [(0, 0, -126)]},
+          "targets": [("barricade", (0, 0, -126))]},
          {"kind": "DrivingLevelTask", "name": "OutOfTown", "body": "Jeep1", "start": (0, 1, -112), "heading": 180,
-          "destination": (-200, 0, -200)},
+          "destination": (0, 0, -200)},
      ]},
 ]
 
@@ -121,19 +132,58 @@ def start_point(t):
     if "from" in t:
         at, yaw = jump_start(t)
         return g.obj("Start", at, rot=(0, yaw, 0))
-    return g.obj("Start", t["start"], rot=(0, t.get("heading", 0), 0))
+    heading = t.get("heading")
+    if heading is None and "targets" in t:  # facing the middle of the targets
+        spots = [pos for _, pos in t["targets"]]
+        middle = tuple(sum(p[i] for p in spots) / len(spots) for i in range(3))
+        heading = g.heading(t["start"], middle)
+    return g.obj("Start", t["start"], rot=(0, heading or 0, 0))
 
 
 def ring_marker(name, pos, size):
     return g.obj(name, pos, [g.mesh((size * 2, 0.05, size * 2), MARKER, "cylinder")])
 
 
-def target(name, pos, kind):
-    if kind == "RocketLevelTask":  # vehicles and machinery: they go when they blow up
-        return g.solid(name, (pos[0], 1.5, pos[2]), (4, 3, 4), "#5a5f4a")
-    return g.obj(name, (pos[0], 0.9, pos[2]), [g.mesh((0.8, 1.8, 0.2), "#c8c8c8"),
-                                               g.comp("BoxCollider", size=[0.8, 1.8, 0.2]),
-                                               g.comp("FallingTarget", reset_time=0)])
+# The machinery of the rocket tasks: size, colour, and what it takes to set it off (a rocket does
+# it at once; bullets take a magazine or more).
+MACHINES = {"truck": ((2.6, 2.8, 6), "#5a5f4a", 150), "generator": ((1.6, 1.6, 1.6), "#6a6a3a", 120),
+            "barricade": ((8, 2, 1.2), "#6b5a3a", 150)}
+
+
+def target(name, kind, pos):
+    """A target of a shooting or rocket task; it counts as down when knocked over or blown up."""
+    if kind in ("barrel", "gas"):  # the explosive props: one set off sets off its neighbours
+        template = "ExplosiveBarrel" if kind == "barrel" else "GasTank"
+        return {"name": name, "template": "explosives/" + template, "position": [pos[0], 0.6 if kind == "barrel" else 0.9,
+                                                                                  pos[2]]}
+    if kind in MACHINES:
+        size, color, hit_points = MACHINES[kind]
+        return g.obj(name, (pos[0], size[1] / 2, pos[2]), layer=0, tag="Metal", comps=[
+            g.mesh(size, color), g.comp("BoxCollider", size=list(size)),
+            g.comp("ExplosiveObject", hitPoints=hit_points, explosionDamage=150, damageDelay=0.2, blastForce=15,
+                   radius=6, blastMask=explosives.BLAST_MASK, isGrenade=True),
+            explosives.blast_sound()])
+    color = "#f0f0f0" if kind == "dummy" else "#c8c8c8"  # the clowns' white, the range's card
+    return g.obj(name, (pos[0], 0.9, pos[2]), tag="Wood", comps=[
+        g.mesh((0.8, 1.8, 0.2), color), g.comp("BoxCollider", size=[0.8, 1.8, 0.2]),
+        g.comp("FallingTarget", reset_time=0)], children=[
+        g.obj("Face", (0, 0.55, -0.11), [g.mesh((0.4, 0.4, 0.02), "#c0392b")])]
+        if kind == "dummy" else ())
+
+
+SUPPLY_INTERVAL = 45  # seconds between the timed crates of a shooting task
+
+
+def supply(task_path, start):
+    """A task's ammunition: a crate for the starting weapon every SUPPLY_INTERVAL seconds and
+    when the weapon in hand has no reserve left, dropped in turn beside the starting point."""
+    path = task_path + "/Supply"
+    drop = [g.handler(path, "SpawnAmmoPickups", "SpawnPickup")]
+    x, _, z = start
+    points = [g.obj(f"Drop{i}", (x + dx, 0.3, z + dz)) for i, (dx, dz) in enumerate(((0, 3), (3, 2), (-3, 2)))]
+    return g.obj("Supply", comps=[g.comp("SpawnAmmoPickups"),
+                                  g.comp("AmmoSupply", interval=SUPPLY_INTERVAL, lowReserve=0, onTimer=drop,
+                                         onLowAmmo=drop)], children=points)
 
 
 def task_object(n, t, next_task):
@@ -156,12 +206,15 @@ def task_object(n, t, next_task):
         for h in t["hostages"]:
             children.append(g.obj("Reach" + h, None, [g.comp("RescueTrigger", radius=2.5,
                                                                 hostage=f"{level_path(n)}/{h}")]))
+        if "way_down" in t:  # where the stairs are, top first
+            children.append(g.obj("WayDown", children=[g.obj(f"Step{i}", p) for i, p in enumerate(t["way_down"])]))
         children.append(g.obj("Exit", t["exit"], [g.comp("RescueExit", radius=3)],
                               children=[ring_marker("Marker", (0, 0.05, 0), 3)]))
     else:
         names = [f"Target{i}" for i in range(len(t["targets"]))]
         comps.append(g.comp("TargetCounter", targets=[f"{path}/{name}" for name in names]))
-        children += [target(name, pos, kind) for name, pos in zip(names, t["targets"])]
+        children += [target(name, k, pos) for name, (k, pos) in zip(names, t["targets"])]
+        children.append(supply(path, t["start"]))
     return g.obj(task_name(t), comps=comps, children=children)
 
 
@@ -239,27 +292,64 @@ def parachutist():
 
 
 SOLDIER = f"{BODIES}/Soldier"
+SOLDIER_CAMERA = SOLDIER + "/FPSCamera"
+SOLDIER_WEAPONS = SOLDIER_CAMERA + "/Shake/Weapons"
+SOLDIER_CONTROLS = SOLDIER + "/Controls"
+# The weapon templates in the row's order (tools/gen-scenes/weapons.py); the grenade is slot 4.
+WEAPON_SLOTS = ["Rifle", "Pistol", "Shotgun", "RocketLauncher", "Grenade", "Knife"]
+GRENADE_SLOT = 4
+
+
+def weapon_row():
+    """The weapon buttons along the top edge, button i drawing weapon i; the manager presses the
+    chosen starting weapon's button on the soldier's first frame."""
+    path = SOLDIER_CONTROLS + "/WeaponControls"
+    row = [g.button(f"W{i}", w, g.box_at(-420 + 140 * i, -100, 132, 44, anchor=(0.5, 1)),
+                    [g.handler(path, "LevelsUIManager", "SelectWeapon", i)], size=18)
+           for i, w in enumerate(WEAPONS)]
+    return g.obj("WeaponControls", comps=[g.stretch(), g.comp("LevelsUIManager", weaponParent=path + "/Row",
+                                                               UsePickupButton=SOLDIER_CONTROLS + "/PickUp")],
+                 children=[g.obj("Row", comps=[g.stretch()], children=row)])
 
 
 def soldier():
+    hud = SOLDIER + "/WeaponHud"
+    camera = weapons.holder(SOLDIER_WEAPONS, SOLDIER, SOLDIER_CAMERA, WEAPON_SLOTS, grenade_slot=GRENADE_SLOT,
+                            hud=hud + "/Ammo", grenade_count=hud + "/GrenadeCount")
+    camera["tag"] = "MainCamera"  # the view while he is the current body
     return g.obj("Soldier", (0, 1, 0), tag="Player", layer=11, active=False, comps=[
         g.mesh((0.7, 1.8, 0.7), "#4d5a32", "capsule"),
         g.comp("Rigidbody", mass=80), g.comp("CapsuleCollider", radius=0.35, height=1.8),
         g.comp("FirstPersonBody"),
-        g.comp("FPSPlayer", CameraControlComponent=SOLDIER + "/FPSCamera"),
+        g.comp("FPSRigidBodyWalker"),
+        g.comp("FPSPlayer", PlayerWeaponsComponent=SOLDIER_WEAPONS, CameraControlComponent=SOLDIER_CAMERA,
+               UsePickupButton=SOLDIER_CONTROLS + "/PickUp"),
+        g.comp("InputControl"),
+        g.comp("Ironsights"),
+        g.comp("WeaponEffects", tracer=SOLDIER + "/Tracer"),
+        g.comp("ExplosionEffects"),
     ], children=[
-        g.obj("FPSCamera", (0, 0.7, 0), tag="MainCamera", comps=[
-            g.comp("Camera", field_of_view=65, near_clip=0.1, far_clip=300, background=g.SKY),
-            g.comp("CameraControl", playerObj=SOLDIER)]),
-        controls("Soldier", g.comp("WalkingControls", body=SOLDIER, view=SOLDIER + "/FPSCamera"),
-                 "W / S: walk    A / D: step aside    Q / E or drag: turn    Shift: run", [
+        weapons.tracer(),
+        camera,
+        weapons.ammo_hud(),
+        explosives.armed_pools(SOLDIER + "/EffectPools", shells=24),
+        controls("Soldier", g.comp("WalkingControls", body=SOLDIER, view=SOLDIER_CAMERA),
+                 "W / S: walk    A / D: step aside    Q / E or drag: turn    Shift: run    mouse / Fire: shoot    "
+                 "R: reload", [
             g.obj("MoveStick", comps=[g.box_at(165, 200, 220, 220, anchor=(0, 0)),
                                       g.comp("Image", sprite="ui/round", color="#c8ccd440"),
-                                      g.comp("MoveStick", knob=SOLDIER + "/Controls/MoveStick/Knob")], children=[
+                                      g.comp("MoveStick", knob=SOLDIER_CONTROLS + "/MoveStick/Knob")], children=[
                 g.image("Knob", g.box_at(0, 0, 90, 90), "#e0e1ddc0", sprite="ui/knob", raycast=False)]),
             g.hold("JumpButton", "Jump", g.box_at(-110, 170, 130, 130, anchor=(1, 0)), "Jump", sprite="ui/round"),
             g.hold("CrouchButton", "Crouch", g.box_at(-255, 130, 110, 110, anchor=(1, 0)), "Crouch",
                    sprite="ui/round", size=22),
+            g.hold("FireButton", "Fire", g.box_at(-120, 330, 130, 130, anchor=(1, 0)), "Fire", sprite="ui/round",
+                   color=g.UI_RED),
+            g.hold("ReloadButton", "Reload", g.box_at(-265, 300, 100, 100, anchor=(1, 0)), "Reload",
+                   sprite="ui/round", size=20),
+            g.text("PickUp", "PICK UP", 30, g.box_at(0, 170, 320, 40, anchor=(0.5, 0)), color=g.UI_ACCENT,
+                   active=False),
+            weapon_row(),
         ]),
     ])
 
@@ -335,8 +425,21 @@ def outcome_panels():
 # ---------------------------------------------------------------------------------- the scene
 
 def mall_roof():
-    """The mall's flat roof, for the landing on it (the ten levels walk in under the open sky)."""
-    return g.solid("MallRoof", (60, 6.15, 38), (60.6, 0.3, 36.6), "#2a2d33")
+    """The mall's flat roof, for the landing on it (the ten levels walk in under the open sky),
+    with a stairwell down into the hall."""
+    y, t, color = 6.15, 0.3, "#2a2d33"
+    x0, x1, z0, z1 = 29.7, 90.3, 19.7, 56.3
+
+    def slab(name, xa, xb, za, zb):
+        return g.solid(name, ((xa + xb) / 2, y, (za + zb) / 2), (xb - xa, t, zb - za), color)
+    (wx0, wx1), (wz0, wz1) = WELL_X, WELL_Z
+    (tx, ty, tz), (bx, by, _) = RAMP_TOP, RAMP_BOTTOM
+    run, rise = bx - tx, ty - by
+    ramp = g.solid("Ramp", ((tx + bx) / 2, (ty + by) / 2 - 0.15, tz), (math.hypot(run, rise), 0.3, wz1 - wz0 - 1),
+                   "#3a3d44", rot=(0, 0, -math.degrees(math.atan2(rise, run))))
+    return g.obj("MallRoof", children=[
+        slab("North", x0, x1, wz1, z1), slab("South", x0, x1, z0, wz0),
+        slab("West", x0, wx0, wz0, wz1), slab("East", wx1, x1, wz0, wz1), ramp])
 
 
 def gameplay():
@@ -354,7 +457,8 @@ def gameplay():
             mall_roof(),
             bodies(),
             g.obj(GAME, comps=[g.comp("GameController", m_playerController=ROSTER, m_levelController=LEVELS,
-                                      fpsCamera=SOLDIER + "/FPSCamera", Player=SOLDIER)], children=[
+                                      fpsCamera=SOLDIER + "/FPSCamera", Player=SOLDIER,
+                                      ammoPrefabs=["pickups/" + p[0] for p in weapons.PICKUP_LIST])], children=[
                 g.obj("Levels", comps=[g.comp("LevelsController", minimapIconsParent=MINIMAP)],
                       children=[level_object(n, op) for n, op in enumerate(OPERATIONS)]),
                 g.obj("Roster", comps=[g.comp("PlayerController", Vehicles=roster),

@@ -236,6 +236,25 @@ WEAPONS = [("Rifle", rifle), ("Pistol", pistol), ("Shotgun", shotgun), ("RocketL
            ("Grenade", grenade), ("Knife", knife)]
 
 
+PICKUPS = ROOT / "data" / "templates" / "pickups"
+# The ammunition crates, one per weapon in the row's order: (name, the slot it refills, rounds
+# (0: one magazine), colour). The knife needs no ammunition, so its crate holds two grenades.
+PICKUP_LIST = [("AmmoRifle", 0, 0, "#c8a040"), ("AmmoPistol", 1, 0, "#a0c040"), ("AmmoShotgun", 2, 0, "#c06040"),
+               ("AmmoRockets", 3, 2, "#c0c040"), ("AmmoGrenades", 4, 2, "#80c060"), ("AmmoKnife", 4, 2, "#80c060")]
+
+
+def pickup(name, slot, rounds, color):
+    """A glowing crate, pulsing; walking into it takes it."""
+    return {"comment": f"An ammunition crate for weapon slot {slot} (tools/gen-scenes/weapons.py).",
+            "objects": [obj(name, tag="PickObj", comps=[
+                mesh((0.7, 0.45, 0.45), color),
+                comp("Renderer", materials=[{"name": "crate", "color": color, "colors": {"_EmissionColor": [0, 0, 0, 1]}}]),
+                comp("AmmoIndicator", floor=0.2, ceiling=1),
+                comp("BoxCollider", is_trigger=True, size=[1.6, 1.6, 1.6]),
+                comp("AmmoPickup", weaponNumber=slot, rounds=rounds)],
+                children=[obj("Lid", (0, 0.26, 0), [mesh((0.74, 0.06, 0.49), OLIVE)])])]}
+
+
 def camera_clips():
     """The first-person camera's clips: they move its Shake child, which carries the weapons."""
     rest = (0, 0, 0)
@@ -400,6 +419,8 @@ def main():
     ok = True
     for name, make in WEAPONS:
         ok = write(TEMPLATES / f"{name}.json", make(), check) and ok
+    for name, slot, rounds, color in PICKUP_LIST:
+        ok = write(PICKUPS / f"{name}.json", pickup(name, slot, rounds, color), check) and ok
     ok = write(RANGE, weapon_range(), check) and ok
     if check and ok:
         print("weapon templates and the weapon range are up to date")

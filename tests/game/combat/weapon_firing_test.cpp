@@ -209,6 +209,31 @@ TEST_F(Firing, TriggerModesTurnTheFireInputIntoShots) {
   }
 }
 
+TEST_F(Firing, ASingleShotTriggerHeldThroughTheDrawFiresOnceTheWeaponIsReady) {
+  // Fire held from the moment the weapon is asked for: the refused shots of the draw must not
+  // spend the press.
+  for (int slot : {1, 2}) {  // the pistol, the shotgun
+    SCOPED_TRACE(kNames[slot]);
+    draw(0);
+    WeaponBehavior& w = weapon(slot);
+    w.bulletsLeft = w.bulletsPerClip;
+    const int before = w.shots_fired();
+    input->press_key(std::to_string(slot + 1));
+    input->press_pointer();
+    world->step();
+    input->release_key(std::to_string(slot + 1));
+    run(0.1);
+    EXPECT_EQ(w.shots_fired(), before) << "still being drawn";
+    run(2.0);
+    EXPECT_EQ(w.shots_fired(), before + 1) << "one shot once drawn, and only one while held";
+    input->release_pointer();
+    world->step();
+    hold_fire(0.2);
+    EXPECT_EQ(w.shots_fired(), before + 2) << "a fresh press fires again";
+    run(1.0);
+  }
+}
+
 TEST_F(Firing, SpreadNarrowsAimedSingleAndCrouched) {
   WeaponBehavior& rifle = weapon(0);
   rifle.shotSpread = 0.06f;
