@@ -2,6 +2,8 @@
 // the car chosen in the garage, ...). The components that own them register them here.
 #pragma once
 
+#include <utility>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -33,8 +35,9 @@ void SessionGlobals::add_variable(std::string name, V* v) {
                                  if (!j.is_bool()) return false;
                                  *v = j.as_bool();
                                } else if constexpr (std::is_integral_v<V>) {
-                                 if (!j.is_integer()) return false;
-                                 *v = V(j.as_number());
+                                 // A number the variable cannot hold is refused, not wrapped.
+                                 if (!j.is_integer() || !std::in_range<V>(j.as_int64())) return false;
+                                 *v = V(j.as_int64());
                                } else if constexpr (std::is_floating_point_v<V>) {
                                  if (!j.is_number()) return false;
                                  *v = V(j.as_number());

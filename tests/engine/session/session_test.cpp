@@ -259,6 +259,7 @@ TEST_F(Sessions, BadValuesFailTheirStepAndEveryStepEnds) {
       {"timescale 1000000", "line 1: timescale: expected a scale from 0 to 100"},
       {"timescale 3e38", "line 1: timescale: expected a scale from 0 to 100"},
       {"seed 1e300", "line 1: seed: expected a seed"},
+      {"global LevelSelection.levelSelected 4966666666666666666", "line 1: global: wrong type of value for LevelSelection.levelSelected"},
       {"move Door 1e39 0 0", "line 1: move: expected three numbers"},
       {"dump /dev/full", "line 1: dump: cannot write \"/dev/full\""},
       {"dump /nonexistent-folder/state.json", "line 1: dump: cannot write"},
