@@ -2,8 +2,8 @@
 """Writes data/scenes/GamePlay.json: Harlow's Crossing, its ten levels, the hub, the panels.
 
 The scene is generated because its ten levels share one town, one roster of cars, one soldier,
-three enemies and one set of panels; the level table further down is what designers edit (see
-/work/shared/LEVELS.md for the brief each level follows). Run it from anywhere:
+three enemies and one set of panels; the level table further down is what designers edit (each row carries the brief its level
+follows). Run it from anywhere:
 
   python3 tools/gen-scenes/gameplay.py [--check]
 

@@ -2,7 +2,7 @@
 """Writes the soldier's six weapon templates (data/templates/weapons/*.json) and the weapon range
 (data/scenes/WeaponRange.json): the soldier with all six weapons in front of a few targets.
 
-The weapons are those of /work/shared/OPERATIONS.md, in its order: rifle, pistol, shotgun,
+The weapons are the operations' six, in the weapon row's order: rifle, pistol, shotgun,
 rocket launcher, grenade, knife. Each template is one weapon object for a soldier's weapon
 holder: its tuning, sounds, the sprint pose on the weapon, the draw, fire and reload clips on its
 model, and a model built from primitives. gameplay.py builds the ten levels' soldier from the
